@@ -1,0 +1,3 @@
+#include "ZELApp.h"
+
+ZELApp* ZELGetApp() { return dynamic_cast<ZELApp*>(TQGetApp()); }

@@ -1,0 +1,119 @@
+// What the platform layer offers beyond the Win32 names: the settings read
+// from the environment, the display probe, presentation of finished frames,
+// the per-frame hook that drives the virtual clock and scripted input, the
+// Windows C-runtime random generator, and hooks that tests use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Win32.h"
+
+namespace platform {
+
+enum class VideoKind { Sdl, Headless };
+enum class AudioKind { Sdl, Headless, None };
+
+struct InputEvent {
+    enum class Kind { Move, Key, SysKey, LButton, RButton, MButton, Close, DisplayChange };
+    uint32_t atMs = 0;  // timeGetTime() value at which the event is delivered
+    Kind kind = Kind::Key;
+};
+
+// Every setting of the player, from environment variables (see the README).
+struct Settings {
+    VideoKind video = VideoKind::Sdl;               // ZEL_VIDEO = sdl | headless
+    int screenWidth = 1024;                         // ZEL_SCREEN = WxHxBPP (headless desktop)
+    int screenHeight = 768;
+    int screenBpp = 32;
+    bool realClock = true;                          // ZEL_CLOCK = real | step:MS
+    uint32_t clockStepMs = 40;
+    bool hasSeed = false;                           // ZEL_SEED
+    uint32_t seed = 0;
+    long frames = -1;                               // ZEL_FRAMES (-1: no limit)
+    AudioKind audio = AudioKind::Sdl;               // ZEL_AUDIO
+    std::vector<InputEvent> input;                  // ZEL_INPUT = MS:EVENT,...
+    std::string dumpDir;                            // ZEL_DUMP
+    int dumpEvery = 1;                              // ZEL_DUMP_EVERY
+    std::string registryFile;                       // ZEL_REGISTRY
+    std::string debugFile;                          // ZEL_DEBUG_FILE
+    std::vector<std::string> errors;                // malformed settings, one line each
+};
+
+// Parses the environment once (and again after ReloadSettings). Malformed
+// values keep their default and add a line to `errors`.
+const Settings& GetSettings();
+void ReloadSettings();
+// The parser itself, for tests: `get` returns the value of a variable or null.
+Settings ParseSettings(const char* (*get)(const char* name));
+
+// Whether the display stand-in can be created: SDL video initialises, or the
+// headless backend is chosen. Cached after the first call.
+bool ProbeDisplay();
+
+// Shows a finished picture: `pixels` are 32-bit 0x00RRGGBB values, `pitch`
+// bytes per row. The SDL backend scales it to the window keeping its aspect
+// (black bars); the headless backend writes it to ZEL_DUMP as a PNG.
+void Present(const uint32_t* pixels, int width, int height, int pitch);
+// Frames presented so far in this process.
+long PresentedFrameCount();
+
+// Called once at the start of every frame of the view. Advances a step clock,
+// delivers scripted input that has fallen due, and after ZEL_FRAMES calls
+// ends the show with a key press.
+void OnViewFrame();
+long ViewFrameCount();
+
+// The program's string table, which LoadString reads. The program installs
+// its texts once at start; tests install their own.
+struct StringResource {
+    UINT id;
+    const char* text;
+};
+void SetStringTable(const StringResource* entries, size_t count);
+
+// Releases the backend (window, SDL). Safe to call more than once.
+void Shutdown();
+
+// The Windows C-runtime generator: state = state * 214013 + 2531011,
+// value = (state >> 16) & 0x7FFF. Seed 1 gives 41, 18467, 6334, ...
+namespace crt {
+// Not named RAND_MAX: the C library defines that name as a macro.
+constexpr int kRandMax = 0x7FFF;
+void srand(unsigned int seed);
+int rand();
+}  // namespace crt
+
+// Hooks for tests. They change process-wide state; tests reset it.
+namespace test {
+struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+// Every MessageBox call of the process, in order.
+const std::vector<MessageBoxCall>& MessageBoxCalls();
+// Everything written with OutputDebugString, concatenated.
+const std::string& DebugOutput();
+// The Rectangle calls made on window device contexts: (left, top, right, bottom).
+const std::vector<RECT>& WindowRectangles();
+// The FillRect calls made on window device contexts (DefWindowProc's erase
+// among them), kept apart so that WindowRectangles shows only Rectangle.
+struct FillCall {
+    RECT rect;
+    HBRUSH brush;
+};
+const std::vector<FillCall>& WindowFills();
+void ClearCaptures();
+
+void SetVersion(DWORD platformId, DWORD majorVersion, DWORD minorVersion);
+void ResetVersion();
+// Sets the virtual clock (only when the step clock is in use).
+void SetTime(DWORD ms);
+// Replaces the registry with the text of a .reg file.
+void SetRegistryText(const std::string& regText);
+}  // namespace test
+
+}  // namespace platform

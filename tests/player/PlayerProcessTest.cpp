@@ -1,0 +1,204 @@
+// The player as a program: headless runs of the built binary on documents
+// written for the test, checking how and when the show ends.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "docwriter/Document.h"
+#include "docwriter/Embed.h"
+
+using testing_support::TempDir;
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string errors;
+    int frames = 0;  // frames presented
+};
+
+std::string SmallDocument(const TempDir& dir, const std::string& name = "doc.scr") {
+    docwriter::Document doc;
+    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
+    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
+    doc.settings->Width = 64;
+    doc.settings->Height = 48;
+    std::string path = dir.File(name);
+    testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());
+    return path;
+}
+
+// Runs `program` with `args`; the environment is the test's own without
+// any ZEL_ setting, plus `settings`. Frames are dumped to count them.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+               std::map<std::string, std::string> settings) {
+    TempDir scratch;
+    std::string dump = scratch.File("frames");
+    std::string errorsPath = scratch.File("stderr.txt");
+    settings.emplace("ZEL_VIDEO", "headless");
+    settings.emplace("ZEL_DUMP", dump);
+    settings.emplace("ZEL_REGISTRY", scratch.File("none.reg"));
+    settings.emplace("ZEL_FRAMES", "400");  // a backstop: no test needs as many
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ZEL_", 0) != 0) env.emplace_back(*e);
+    for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    RunResult run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    std::vector<uint8_t> errors = testing_support::ReadBytes(errorsPath);
+    run.errors.assign(errors.begin(), errors.end());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dump, ec)) {
+        (void)entry;
+        ++run.frames;
+    }
+    return run;
+}
+
+RunResult RunPlayer(const std::vector<std::string>& args, std::map<std::string, std::string> settings = {}) {
+    return RunProgram(ZELPLAYER_BINARY, args, std::move(settings));
+}
+
+}  // namespace
+
+// With the step clock at 40 ms, frame k is drawn at k * 40 ms. Input due at
+// t arrives after the first frame drawn at t or later (input due at 0 comes
+// before the first frame).
+TEST(PlayerProcess, InputRulesEndTheShow) {
+    TempDir dir;
+    std::string doc = SmallDocument(dir);
+    struct Case {
+        const char* name;
+        const char* input;
+        int frames;
+    };
+    const Case cases[] = {
+        {"nothing: the frame limit ends it", "", 30},
+        {"moves within 300 ms never end it", "100:move,100:move,100:move,100:move,100:move,100:move,"
+                                             "200:move,200:move,200:move,200:move,200:move,200:move",
+         30},
+        {"the sixth move after 300 ms ends it", "400:move,440:move,480:move,520:move,560:move,600:move", 16},
+        {"a display change grants a seventh", "100:displaychange,400:move,440:move,480:move,520:move,560:move,"
+                                              "600:move,640:move",
+         17},
+        {"a key before the first frame", "0:key", 0},
+        {"a key later", "200:key", 6},
+        {"a button", "80:lbutton", 3},
+        {"the right button", "80:rbutton", 3},
+        {"the middle button", "80:mbutton", 3},
+        {"Alt is no close", "0:syskey,40:syskey", 30},
+        {"the system close always", "120:close", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run = RunPlayer({doc}, {{"ZEL_CLOCK", "step:40"}, {"ZEL_FRAMES", "30"}, {"ZEL_INPUT", c.input}});
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.frames, c.frames) << run.errors;
+    }
+}
+
+TEST(PlayerProcess, ThingsThatAreNoDocument) {
+    TempDir dir;
+    std::string doc = SmallDocument(dir);
+    std::string text = dir.File("notes.txt");
+    testing_support::WriteBytes(text, std::vector<uint8_t>(300, 'x'));
+    std::string truncated = dir.File("cut.scr");
+    std::vector<uint8_t> bytes = testing_support::ReadBytes(doc);
+    bytes.resize(40);
+    testing_support::WriteBytes(truncated, bytes);
+    const std::vector<std::vector<std::string>> commandLines = {
+        {dir.File("missing.scr")},
+        {text},
+        {dir.Path().string()},
+        {"\"" + doc + "\""},  // quotes are part of the path
+        {"/s"},
+        {"/s", doc},
+        {},  // the player's own file holds no document
+    };
+    for (const auto& args : commandLines) {
+        SCOPED_TRACE(args.empty() ? std::string("(none)") : args[0]);
+        RunResult run = RunPlayer(args);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.errors.find("Sorvanel: Not a valid SCR file"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.frames, 0);
+    }
+    RunResult cut = RunPlayer({truncated});
+    EXPECT_FALSE(cut.timedOut);
+    EXPECT_EQ(cut.exitCode, 0);
+}
+
+TEST(PlayerProcess, ArgumentsJoinIntoOnePath) {
+    TempDir dir;
+    std::string doc = SmallDocument(dir, "my  show.scr");
+    // "my", "", "show.scr" join as "my  show.scr".
+    RunResult run = RunPlayer({dir.File("my"), "show.scr"}, {{"ZEL_FRAMES", "3"}});
+    EXPECT_NE(run.errors.find("Not a valid SCR file"), std::string::npos) << "one space is not two";
+    run = RunPlayer({dir.File("my"), "", "show.scr"}, {{"ZEL_FRAMES", "3"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 3) << run.errors;
+}
+
+TEST(PlayerProcess, SelfPlayingCopy) {
+    TempDir dir;
+    std::string doc = SmallDocument(dir);
+    std::string copy = dir.File("show.bin");
+    RunResult embed = RunProgram(ZEL_TOOL_BINARY, {"embed", doc, copy, "--player", ZELPLAYER_BINARY}, {});
+    ASSERT_EQ(embed.exitCode, 0) << embed.errors;
+    struct stat info{};
+    ASSERT_EQ(stat(copy.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+    RunResult run = RunProgram(copy, {}, {{"ZEL_FRAMES", "3"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 3) << run.errors;
+}
+
+TEST(PlayerProcess, MalformedSettingIsReported) {
+    TempDir dir;
+    RunResult run = RunPlayer({SmallDocument(dir)}, {{"ZEL_FRAMES", "2"}, {"ZEL_CLOCK", "sometimes"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("ZEL_CLOCK"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.frames, 2);
+}

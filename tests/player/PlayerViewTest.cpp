@@ -1,0 +1,141 @@
+#include "ZELScreenSaverPlayerView.h"
+
+#include <gtest/gtest.h>
+
+#include "GetDXVersion.h"
+#include "PlayerEnv.h"
+#include "ZELPlayerApp.h"
+#include "ZELScreenSaver.h"
+#include "docwriter/Document.h"
+
+using player_test::HeadlessPlayer;
+
+namespace {
+
+std::string WriteSizedDocument(const testing_support::TempDir& dir, int width, int height) {
+    docwriter::Document doc;
+    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
+    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
+    doc.settings->Width = width;
+    doc.settings->Height = height;
+    std::string path = dir.File("doc.scr");
+    testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());
+    return path;
+}
+
+std::vector<RECT> PaintedBars(ZELScreenSaverPlayerView& view) {
+    PAINTSTRUCT paint{};
+    InvalidateRect(view.GetWindow(), nullptr, FALSE);
+    BeginPaint(view.GetWindow(), &paint);
+    platform::test::ClearCaptures();
+    view.Paint(paint);
+    EndPaint(view.GetWindow(), &paint);
+    return platform::test::WindowRectangles();
+}
+
+void ExpectRect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom) {
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, right);
+    EXPECT_EQ(r.bottom, bottom);
+}
+
+}  // namespace
+
+TEST(PlayerView, FullScreenPopupWindow) {
+    HeadlessPlayer env("1024x768x32");
+    ZELPlayerApp app;
+    ASSERT_TRUE(app.Initialise(GetDXVersion));
+    for (int round = 0; round < 2; ++round) {  // a second view reuses the class
+        ZELScreenSaverPlayerView view(nullptr, false);
+        HWND hwnd = view.GetWindow();
+        ASSERT_TRUE(IsWindow(hwnd));
+        char text[64];
+        GetClassName(hwnd, text, sizeof text);
+        EXPECT_STREQ(text, "ZEL_EXE");
+        GetWindowText(hwnd, text, sizeof text);
+        EXPECT_STREQ(text, "ZEL");
+        EXPECT_EQ(DWORD(GetWindowLong(hwnd, GWL_STYLE)), 0x92800000u);
+        EXPECT_EQ(GetWindowLong(hwnd, GWL_EXSTYLE), 0);
+        EXPECT_EQ(GetWindowLong(hwnd, GWL_USERDATA), reinterpret_cast<LONG_PTR>(&view));
+        RECT r = view.GetLastWindowRect();
+        ExpectRect(r, 0, 0, 1024, 768);
+        EXPECT_FALSE(view.IsWindowed());
+    }
+}
+
+TEST(PlayerView, BarsAroundTheScene) {
+    struct Case {
+        int width, height;
+        RECT first, second;
+    };
+    const Case cases[] = {
+        {800, 450, {0, 0, 800, 75}, {0, 524, 800, 600}},
+        {640, 600, {0, 0, 80, 600}, {719, 0, 800, 600}},
+        {800, 600, {0, 0, 0, 600}, {799, 0, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        HeadlessPlayer env("800x600x32");
+        ZELPlayerApp app;
+        ASSERT_TRUE(app.Initialise(GetDXVersion));
+        ASSERT_TRUE(app.LoadScreenSaver(WriteSizedDocument(env.Dir(), c.width, c.height).c_str()));
+        ZELScreenSaverPlayerView view(nullptr, false);
+        ASSERT_TRUE(view.Attach(app.GetScreenSaver()));
+        std::vector<RECT> bars = PaintedBars(view);
+        ASSERT_EQ(bars.size(), 2u);
+        ExpectRect(bars[0], c.first.left, c.first.top, c.first.right, c.first.bottom);
+        ExpectRect(bars[1], c.second.left, c.second.top, c.second.right, c.second.bottom);
+    }
+}
+
+TEST(PlayerView, PaintWithoutADisplayDrawsOnlyTheBars) {
+    HeadlessPlayer env("800x600x32");
+    ZELPlayerApp app;
+    ASSERT_TRUE(app.Initialise(GetDXVersion));
+    ZELScreenSaverPlayerView view(nullptr, false);
+    ASSERT_FALSE(view.HasDisplay());
+    std::vector<RECT> bars = PaintedBars(view);
+    ASSERT_EQ(bars.size(), 2u);
+    ExpectRect(bars[0], 0, 0, 800, 300);
+    ExpectRect(bars[1], 0, 299, 800, 600);
+}
+
+TEST(PlayerView, InputPostsOneCloseRequestEach) {
+    HeadlessPlayer env;
+    ZELPlayerApp app;
+    ASSERT_TRUE(app.Initialise(GetDXVersion));
+    ZELScreenSaverPlayerView view(nullptr, false);
+    HWND hwnd = view.GetWindow();
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    for (UINT message : {WM_KEYDOWN, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+        SendMessage(hwnd, message, 0, 0);
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << message;
+        EXPECT_EQ(msg.message, WM_CLOSE);
+        EXPECT_EQ(msg.hwnd, hwnd);
+        EXPECT_EQ(msg.wParam, 0u);
+        EXPECT_EQ(msg.lParam, 0);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) << "exactly one";
+    }
+    SendMessage(hwnd, WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_LPARAM);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+}
+
+TEST(PlayerView, DispatchedCloseQuitsAndDestroysTheWindow) {
+    HeadlessPlayer env;
+    ZELPlayerApp app;
+    ASSERT_TRUE(app.Initialise(GetDXVersion));
+    auto* view = new ZELScreenSaverPlayerView(nullptr, false);
+    HWND hwnd = view->GetWindow();
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 0u);
+    delete view;  // its window is already gone
+}
