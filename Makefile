@@ -35,12 +35,9 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-$(DEMO): build demo/demo.json
-	build/release/tools/zel/zel pack demo/demo.json $(DEMO)
-
 play: build
-	build/release/tools/zel/zel pack demo/demo.json $(DEMO)
-	build/release/ZELPlayer/zelplayer $(DEMO)
+	build/release/bin/zel pack demo/demo.json $(DEMO)
+	build/release/bin/zelplayer $(DEMO)
 
 test: deps
 	cmake --preset asan-ubsan

@@ -10,14 +10,6 @@
 
 namespace editor_test {
 
-// A document whose every part is present, with empty layer records.
-inline docwriter::Document FullDocument() {
-    docwriter::Document doc;
-    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
-    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
-    return doc;
-}
-
 // Adds sprite-set records (each a keyless sub-folder holding the set's name)
 // to folder 5 of the container.
 inline void AddSpriteSetRecords(docwriter::Container& container, const std::vector<std::string>& names) {

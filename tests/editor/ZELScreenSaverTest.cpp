@@ -11,7 +11,6 @@
 
 using docwriter::Record;
 using editor_test::AddSpriteSetRecords;
-using editor_test::FullDocument;
 using editor_test::WriteDocument;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -34,7 +33,7 @@ TEST(ZELScreenSaver, NewDocumentHasOneSetAndOneEventList) {
 
 TEST(ZELScreenSaver, EmbeddedDocumentIsFoundBehindTheTrailer) {
     TempDir dir;
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.settings->Name = "Embedded";
     std::vector<uint8_t> document = docwriter::BuildDocument(description).Encode();
     std::vector<uint8_t> player(4000);
@@ -53,7 +52,7 @@ TEST(ZELScreenSaver, EmbeddedDocumentIsFoundBehindTheTrailer) {
 
 TEST(ZELScreenSaver, TrailersThatDoNotDescribeADocumentAreRefused) {
     TempDir dir;
-    std::vector<uint8_t> document = docwriter::BuildDocument(FullDocument()).Encode();
+    std::vector<uint8_t> document = docwriter::BuildDocument(docwriter::Document{}).Encode();
     std::vector<uint8_t> player(100, 0x90);
     struct Case {
         const char* name;
@@ -87,7 +86,7 @@ TEST(ZELScreenSaver, TrailersThatDoNotDescribeADocumentAreRefused) {
 TEST(ZELScreenSaver, WholeFileLoadsOnlyContainers) {
     TempDir dir;
     ZELScreenSaver doc("", "");
-    EXPECT_EQ(LoadWhole(doc, WriteDocument(dir, docwriter::BuildDocument(FullDocument()))), 0);
+    EXPECT_EQ(LoadWhole(doc, WriteDocument(dir, docwriter::BuildDocument(docwriter::Document{}))), 0);
 
     std::string text = dir.File("text.scr");
     testing_support::WriteBytes(text, std::vector<uint8_t>(200, 'a'));
@@ -114,7 +113,7 @@ TEST(ZELScreenSaver, SettingsCutShortTakeTheirDefaults) {
     written.Caption = "Caption";
     for (int fields = 0; fields <= docwriter::kSettingsFieldCount; ++fields) {
         SCOPED_TRACE(fields);
-        docwriter::Document description = FullDocument();
+        docwriter::Document description = docwriter::Document{};
         description.settings = written;
         description.settings->FieldCount = fields;
         ZELScreenSaver doc("", "");
@@ -136,7 +135,7 @@ TEST(ZELScreenSaver, SettingsCutShortTakeTheirDefaults) {
 
 TEST(ZELScreenSaver, SizeFieldIsReadWholeOrNotAtAll) {
     TempDir dir;
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.settings.reset();
     docwriter::Container container = docwriter::BuildDocument(description);
     container.AddFolder(docwriter::kSettingsFolder).Data({0x01, 0x20, 0x03, 0x00, 0x00});
@@ -158,7 +157,7 @@ TEST(ZELScreenSaver, VersionDecidesForegroundAndCaption) {
     for (Case c : {Case{0x2030000, false, false}, Case{0x2030001, true, false}, Case{0x2040002, true, false},
                    Case{0x2040003, true, true}, Case{0x2040006, true, true}}) {
         SCOPED_TRACE(c.version);
-        docwriter::Document description = FullDocument();
+        docwriter::Document description = docwriter::Document{};
         description.version = c.version;
         description.foreground = docwriter::LayerFolder{std::vector<uint8_t>{1}};
         description.settings->Caption = "Shown";
@@ -173,7 +172,7 @@ TEST(ZELScreenSaver, EventListsFollowTheSpriteSets) {
     TempDir dir;
     {
         // Three sets, one list: two empty lists join at the end.
-        docwriter::Document description = FullDocument();
+        docwriter::Document description = docwriter::Document{};
         description.timeline->mode = 2;
         description.timeline->eventLists = {{{0, 100}}};
         description.spriteSetCount = 3;
@@ -191,7 +190,7 @@ TEST(ZELScreenSaver, EventListsFollowTheSpriteSets) {
     }
     {
         // One set, three lists: the first two go, the third stays.
-        docwriter::Document description = FullDocument();
+        docwriter::Document description = docwriter::Document{};
         description.timeline->mode = 2;
         description.timeline->eventLists = {{{0, 100}}, {{0, 200}}, {{1, 300}}};
         description.spriteSetCount = 1;
@@ -211,7 +210,7 @@ TEST(ZELScreenSaver, EventListsFollowTheSpriteSets) {
 
 TEST(ZELScreenSaver, CountBeyondTheRecordsAddsNoSets) {
     TempDir dir;
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.spriteSetCount = 0x7FFFFFFF;
     docwriter::Container container = docwriter::BuildDocument(description);
     AddSpriteSetRecords(container, {"one", "two"});
@@ -225,7 +224,7 @@ TEST(ZELScreenSaver, CountBeyondTheRecordsAddsNoSets) {
 // the load still succeeds with what was read.
 TEST(ZELScreenSaver, MissingPartSkipsTheLaterOnes) {
     TempDir dir;
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.background.reset();
     description.settings->Width = 1024;
     ZELScreenSaver doc("", "");
@@ -234,7 +233,7 @@ TEST(ZELScreenSaver, MissingPartSkipsTheLaterOnes) {
 
     // The name's length is there but its bytes are cut short: the sprite
     // sets that follow are not read.
-    docwriter::Document cut = FullDocument();
+    docwriter::Document cut = docwriter::Document{};
     cut.settings.reset();
     cut.spriteSetCount = 1;
     docwriter::Container container = docwriter::BuildDocument(cut);
@@ -251,7 +250,7 @@ TEST(ZELScreenSaver, MissingPartSkipsTheLaterOnes) {
 
 TEST(ZELScreenSaver, TruncatedOrCorruptDocumentsEndTheLoad) {
     TempDir dir;
-    std::vector<uint8_t> whole = docwriter::BuildDocument(FullDocument()).Encode();
+    std::vector<uint8_t> whole = docwriter::BuildDocument(docwriter::Document{}).Encode();
     // Every cut of the file loads or fails, and always returns.
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
@@ -268,7 +267,7 @@ TEST(ZELScreenSaver, TruncatedOrCorruptDocumentsEndTheLoad) {
         }
     }
     // A data item larger than its folder is a corrupt document.
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.settings.reset();
     docwriter::Container container = docwriter::BuildDocument(description);
     container.AddFolder(docwriter::kSettingsFolder).Data({1, 2, 3}).OverrideHeader(0x80000000 | 1000);
@@ -285,7 +284,7 @@ TEST(ZELScreenSaver, SoundFormat) {
     };
     for (Case c : {Case{44100, true, {1, 2, 44100, 176400, 4, 16, 0}}, Case{22050, false, {1, 1, 22050, 44100, 2, 16, 0}},
                    Case{11025, true, {1, 2, 11025, 44100, 4, 16, 0}}}) {
-        docwriter::Document description = FullDocument();
+        docwriter::Document description = docwriter::Document{};
         description.settings->SampleRate = c.rate;
         description.settings->Stereo = c.stereo;
         ZELScreenSaver doc("", "");
@@ -311,7 +310,7 @@ TEST(ZELScreenSaver, DesktopModeFollowsTheDesktop) {
     ScopedEnv screen("ZEL_SCREEN", "1280x1024x32");
     platform::ReloadSettings();
     TempDir dir;
-    docwriter::Document description = FullDocument();
+    docwriter::Document description = docwriter::Document{};
     description.settings->UseDesktopMode = true;
     description.settings->Width = 640;
     description.settings->Height = 480;

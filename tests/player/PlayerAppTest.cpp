@@ -20,8 +20,6 @@ void SendInput(ZELPlayerApp& app, UINT message) {
 
 std::string WriteNamedDocument(const testing_support::TempDir& dir, const std::string& name) {
     docwriter::Document doc;
-    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
-    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
     doc.settings->Name = name;
     std::string path = dir.File("doc.scr");
     testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());

@@ -33,8 +33,6 @@ struct RunResult {
 
 std::string SmallDocument(const TempDir& dir, const std::string& name = "doc.scr") {
     docwriter::Document doc;
-    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
-    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
     doc.settings->Width = 64;
     doc.settings->Height = 48;
     std::string path = dir.File(name);
@@ -185,7 +183,8 @@ TEST(PlayerProcess, SelfPlayingCopy) {
     TempDir dir;
     std::string doc = SmallDocument(dir);
     std::string copy = dir.File("show.bin");
-    RunResult embed = RunProgram(ZEL_TOOL_BINARY, {"embed", doc, copy, "--player", ZELPLAYER_BINARY}, {});
+    // zel finds the player beside itself.
+    RunResult embed = RunProgram(ZEL_TOOL_BINARY, {"embed", doc, copy}, {});
     ASSERT_EQ(embed.exitCode, 0) << embed.errors;
     struct stat info{};
     ASSERT_EQ(stat(copy.c_str(), &info), 0);

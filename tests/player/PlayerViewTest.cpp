@@ -14,8 +14,6 @@ namespace {
 
 std::string WriteSizedDocument(const testing_support::TempDir& dir, int width, int height) {
     docwriter::Document doc;
-    doc.background = docwriter::LayerFolder{std::vector<uint8_t>{}};
-    doc.foreground = docwriter::LayerFolder{std::vector<uint8_t>{}};
     doc.settings->Width = width;
     doc.settings->Height = height;
     std::string path = dir.File("doc.scr");

@@ -1,0 +1,233 @@
+// Runs the built zel binary the way the build and the other tests do.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "TestBytes.h"
+#include "docwriter/Document.h"
+#include "docwriter/Embed.h"
+#include "docwriter/FileIo.h"
+
+namespace {
+
+using docwriter::ReadFile;
+using testbytes::Hex;
+using Names = std::vector<std::string>;
+
+struct Result {
+    int exitCode;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class ZelTool : public TempDirTest {
+protected:
+    Result Run(const std::vector<std::string>& args, const std::string& tool = ZEL_TOOL_PATH) {
+        std::string command = Quote(tool);
+        for (const std::string& arg : args) command += " " + Quote(arg);
+        command += " 2>" + Quote(Path("stderr.txt"));
+        int status = std::system(command.c_str());
+        std::ifstream in(Path("stderr.txt"));
+        std::stringstream err;
+        err << in.rdbuf();
+        std::filesystem::remove(Path("stderr.txt"));
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+    }
+
+    std::string WriteText(const std::string& name, const std::string& text) {
+        std::ofstream(Path(name)) << text;
+        return Path(name).string();
+    }
+};
+
+TEST_F(ZelTool, PacksTheDemoDescription) {
+    ASSERT_EQ(Run({"pack", ZEL_SOURCE_DIR "/demo/demo.json", Path("demo.scr")}).exitCode, 0);
+    docwriter::Document expected;
+    expected.settings->Name = "Demo";
+    expected.background = docwriter::LayerFolder{std::vector<std::uint8_t>{}};
+    expected.foreground = docwriter::LayerFolder{std::vector<std::uint8_t>{}};
+    EXPECT_EQ(ReadFile(Path("demo.scr")), docwriter::BuildDocument(expected).Encode());
+}
+
+TEST_F(ZelTool, PacksEveryKeyOfTheDescription) {
+    std::string description = WriteText("full.json", R"({
+      "identifier": 2, "version": "0x2040002",
+      "settings": {"useDesktopMode": true, "width": 1024, "height": 768, "bitsPerPixel": 32,
+                   "reserved": 0, "sampleRate": 44100, "stereo": true, "name": "Full",
+                   "flipOption": 1, "storedPath": "C:\\full.scr", "desktopFlag": 1,
+                   "caption": "cap", "fields": 10},
+      "timeline": {"mode": 2, "repeatTimeMs": 9000, "repeatAfterTime": false, "interval": 7,
+                   "eventLists": [[{"kind": 0, "time": 0}, {"kind": 1, "time": 2500}], []]},
+      "spriteSets": 2,
+      "background": {"record": "01000000 ff00ff00"},
+      "foreground": null,
+      "folders": [{"number": 9, "key": "0900", "size": 99, "items": [
+          {"data": "0a0b", "header": 2147483650},
+          {"value": "0c"},
+          {"raw": "0d"},
+          {"subfolder": {"items": [{"subfolder": {"key": "02000000", "items": [{"data": ""}]}}]}}]}]
+    })");
+    ASSERT_EQ(Run({"pack", description, Path("full.scr")}).exitCode, 0);
+
+    docwriter::Document document;
+    document.identifier = docwriter::kIdentifier2;
+    document.version = 0x2040002;
+    document.settings = docwriter::Settings{true, 1024, 768, 32, 0, 44100, true, "Full", 1,
+                                            "C:\\full.scr", 1, "cap", 10};
+    document.timeline = docwriter::Timeline{2, 9000, false, 7, {{{0, 0}, {1, 2500}}, {}}};
+    document.spriteSetCount = 2;
+    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00")};
+    document.foreground.reset();
+    docwriter::Container expected = docwriter::BuildDocument(document);
+    docwriter::Folder& raw = expected.AddFolder(9).OverrideKey(Hex("0900")).OverrideSize(99);
+    raw.Data(Hex("0a0b")).OverrideHeader(0x80000002);
+    raw.Value(Hex("0c"));
+    raw.Raw(Hex("0d"));
+    raw.SubFolder().SubFolder(docwriter::Key(2)).Data({});
+    EXPECT_EQ(ReadFile(Path("full.scr")), expected.Encode());
+}
+
+struct BadDescription {
+    const char* json;
+    const char* message;
+};
+
+TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
+    const BadDescription cases[] = {
+        {"[1]", "top level: expected an object"},
+        {R"({"colour": 1})", "colour: unknown key"},
+        {R"({"settings": {"widht": 1}})", "settings.widht: unknown key"},
+        {R"({"settings": {"width": "800"}})", "settings.width: expected an integer"},
+        {R"({"settings": {"width": 1.5}})", "settings.width: expected an integer"},
+        {R"({"settings": {"bitsPerPixel": 2147483648}})",
+         "settings.bitsPerPixel: 2147483648 is out of range (-2147483648 to 2147483647)"},
+        {R"({"settings": {"flipOption": 256}})",
+         "settings.flipOption: 256 is out of range (0 to 255)"},
+        {R"({"settings": {"stereo": 1}})", "settings.stereo: expected true or false"},
+        {R"({"settings": {"name": 5}})", "settings.name: expected a string"},
+        {R"({"settings": {"fields": 12}})", "settings.fields: 12 is out of range (0 to 11)"},
+        {R"({"identifier": 3})", "identifier: 3 is out of range (1 to 2)"},
+        {R"({"version": "2040006"})", "version: expected an integer or a \"0x\" string"},
+        {R"({"version": "0x123456789"})", "version: expected an integer or a \"0x\" string"},
+        {R"({"version": -1})", "version: -1 is out of range (0 to 4294967295)"},
+        {R"({"timeline": {"mode": 2, "eventLists": [{"kind": 0}]}})",
+         "timeline.eventLists[0]: expected an array"},
+        {R"({"timeline": {"mode": 2, "eventLists": [[{"kind": 0}]]}})",
+         "timeline.eventLists[0][0].time: missing"},
+        {R"({"spriteSets": [{}]})", "spriteSets[0]: sprite-set records cannot be described yet"},
+        {R"({"spriteSets": 4294967296})",
+         "spriteSets: 4294967296 is out of range (0 to 4294967295)"},
+        {R"({"background": {"record": "0g"}})", "background.record: expected pairs of hex digits"},
+        {R"({"folders": [{"number": 3}]})",
+         "folders[0].number: folder 3 is already in the document"},
+        {R"({"folders": [{"items": []}]})", "folders[0].number: missing"},
+        {R"({"folders": [{"number": 9, "items": [{"data": "01", "value": "02"}]}]})",
+         "folders[0].items[0]: expected exactly one of"},
+        {R"({"folders": [{"number": 9, "items": [
+              {"subfolder": {"items": [{"raw": "01", "header": 5}]}}]}]})",
+         "folders[0].items[0].subfolder.items[0].header: raw bytes have no header"},
+        {R"({"settings": {"width": 1)", "invalid JSON: parse error at line"},
+    };
+    for (const BadDescription& c : cases) {
+        std::string description = WriteText("bad.json", c.json);
+        WriteText("out.scr", "old");
+        Result result = Run({"pack", description, Path("out.scr")});
+        EXPECT_EQ(result.exitCode, 1) << c.json;
+        EXPECT_NE(result.err.find("zel: " + description + ": " + c.message), std::string::npos)
+            << c.json << "\n" << result.err;
+        EXPECT_EQ(ReadFile(Path("out.scr")), Hex("6f6c64")) << c.json;
+        EXPECT_EQ(Entries(), (Names{"bad.json", "out.scr"})) << c.json;
+    }
+}
+
+TEST_F(ZelTool, UnreadableDescriptionFails) {
+    Result result = Run({"pack", Path("missing.json"), Path("out.scr")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot read " + Path("missing.json").string()), std::string::npos);
+    EXPECT_EQ(Entries(), Names{});
+}
+
+TEST_F(ZelTool, WrongArgumentsPrintUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"pack"}, {"pack", "a"}, {"pack", "a", "b", "c"}, {"frobnicate", "a", "b"},
+        {"embed", "a"}, {"embed", "a", "b", "c"}, {"embed", "a", "b", "--player"},
+        {"embed", "a", "b", "--player", "p", "--player", "q"},
+    };
+    for (const auto& args : cases) {
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << args.size();
+        EXPECT_NE(result.err.find("usage: zel pack"), std::string::npos);
+    }
+}
+
+class ZelEmbed : public ZelTool {
+protected:
+    void SetUp() override {
+        ZelTool::SetUp();
+        document_ = docwriter::BuildDocument(docwriter::Document{}).Encode();
+        docwriter::WriteFile(Path("doc.scr"), document_);
+        docwriter::WriteFile(Path("player"), Hex("7f454c46 0102"));
+    }
+
+    std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& player) const {
+        return docwriter::Embed(player, document_);
+    }
+
+    std::vector<std::uint8_t> document_;
+};
+
+TEST_F(ZelEmbed, WritesPlayerDocumentAndTrailerAsAnExecutable) {
+    mode_t previous = umask(077);
+    Result result = Run({"embed", Path("doc.scr"), Path("saver"), "--player", Path("player")});
+    umask(previous);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::uint8_t> bytes = ReadFile(Path("saver"));
+    EXPECT_EQ(bytes, Expected(Hex("7f454c46 0102")));
+    EXPECT_EQ(testbytes::U32At(bytes, bytes.size() - 20), document_.size());
+    struct stat st {};
+    ASSERT_EQ(stat(Path("saver").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+TEST_F(ZelEmbed, DefaultPlayerIsTheOneBesideZel) {
+    std::filesystem::create_directory(Path("bin"));
+    std::filesystem::copy_file(ZEL_TOOL_PATH, Path("bin/zel"));
+    std::filesystem::permissions(Path("bin/zel"), std::filesystem::perms::owner_all);
+    docwriter::WriteFile(Path("bin/zelplayer"), Hex("4d5a"));
+    Result result = Run({"embed", Path("doc.scr"), Path("saver")}, Path("bin/zel").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(Path("saver")), Expected(Hex("4d5a")));
+
+    std::filesystem::remove(Path("bin/zelplayer"));
+    result = Run({"embed", Path("doc.scr"), Path("saver2")}, Path("bin/zel").string());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot read " + Path("bin/zelplayer").string()), std::string::npos)
+        << result.err;
+}
+
+TEST_F(ZelEmbed, RefusesFilesThatAreNotDocuments) {
+    std::vector<std::uint8_t> wrongMagic = document_;
+    wrongMagic[19] = '1';
+    std::vector<std::uint8_t> wrongIdentifier = document_;
+    wrongIdentifier[0] ^= 0xFF;
+    for (const auto& bytes : {wrongMagic, wrongIdentifier, Hex("d0d961cc")}) {
+        docwriter::WriteFile(Path("not.scr"), bytes);
+        Result result = Run({"embed", Path("not.scr"), Path("saver"), "--player", Path("player")});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("not a compiled document"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("saver")));
+    }
+}
+
+}  // namespace

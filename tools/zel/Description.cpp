@@ -1,0 +1,136 @@
+#include "Description.h"
+
+#include <cstdint>
+#include <string>
+
+#include "JsonNode.h"
+#include "RawFolders.h"
+#include "docwriter/Document.h"
+
+namespace zel {
+
+namespace {
+
+using docwriter::Document;
+
+docwriter::Guid ParseIdentifier(const JsonNode& node) {
+    switch (node.Integer(1, 2)) {
+    case 1: return docwriter::kIdentifier1;
+    default: return docwriter::kIdentifier2;
+    }
+}
+
+std::uint32_t ParseVersion(const JsonNode& node) {
+    if (!node.IsString()) return static_cast<std::uint32_t>(node.Integer(0, 0xFFFFFFFF));
+    std::string text = node.String();
+    bool hex = text.size() > 2 && text.size() <= 10 && text[0] == '0' &&
+               (text[1] == 'x' || text[1] == 'X') &&
+               text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    if (!hex) node.Fail("expected an integer or a \"0x\" string of 1 to 8 hex digits");
+    return static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
+}
+
+docwriter::Settings ParseSettings(const JsonNode& node) {
+    node.ExpectObject({"useDesktopMode", "width", "height", "bitsPerPixel", "reserved",
+                       "sampleRate", "stereo", "name", "flipOption", "storedPath",
+                       "desktopFlag", "caption", "fields"});
+    docwriter::Settings s;
+    s.UseDesktopMode = node.BooleanOr("useDesktopMode", s.UseDesktopMode);
+    s.Width = node.IntegerOr("width", s.Width);
+    s.Height = node.IntegerOr("height", s.Height);
+    s.BitsPerPixel = node.IntegerOr("bitsPerPixel", s.BitsPerPixel);
+    s.Reserved = node.IntegerOr("reserved", s.Reserved);
+    s.SampleRate = node.IntegerOr("sampleRate", s.SampleRate);
+    s.Stereo = node.BooleanOr("stereo", s.Stereo);
+    s.Name = node.StringOr("name", s.Name);
+    s.FlipOption = node.IntegerOr("flipOption", s.FlipOption);
+    s.StoredPath = node.StringOr("storedPath", s.StoredPath);
+    s.DesktopFlag = node.IntegerOr("desktopFlag", s.DesktopFlag);
+    s.Caption = node.StringOr("caption", s.Caption);
+    if (node.Has("fields"))
+        s.FieldCount =
+            static_cast<int>(node.Child("fields").Integer(0, docwriter::kSettingsFieldCount));
+    return s;
+}
+
+std::vector<docwriter::TimelineEvent> ParseEventList(const JsonNode& node) {
+    std::vector<docwriter::TimelineEvent> events;
+    for (const JsonNode& element : node.Elements()) {
+        element.ExpectObject({"kind", "time"});
+        for (const char* key : {"kind", "time"})
+            if (!element.Has(key)) element.Child(key).Fail("missing");
+        events.push_back({element.IntegerOr<std::uint8_t>("kind", 0),
+                          element.IntegerOr<std::int32_t>("time", 0)});
+    }
+    return events;
+}
+
+docwriter::Timeline ParseTimeline(const JsonNode& node) {
+    node.ExpectObject({"mode", "repeatTimeMs", "repeatAfterTime", "interval", "eventLists"});
+    docwriter::Timeline t;
+    t.mode = node.IntegerOr("mode", t.mode);
+    t.repeatTimeMs = node.IntegerOr("repeatTimeMs", t.repeatTimeMs);
+    t.repeatAfterTime = node.BooleanOr("repeatAfterTime", t.repeatAfterTime);
+    t.interval = node.IntegerOr("interval", t.interval);
+    if (node.Has("eventLists"))
+        for (const JsonNode& list : node.Child("eventLists").Elements())
+            t.eventLists.push_back(ParseEventList(list));
+    return t;
+}
+
+std::uint32_t ParseSpriteSets(const JsonNode& node) {
+    if (!node.IsArray()) return static_cast<std::uint32_t>(node.Integer(0, 0xFFFFFFFF));
+    std::vector<JsonNode> sets = node.Elements();
+    if (!sets.empty())
+        sets.front().Fail("sprite-set records cannot be described yet; give a count");
+    return 0;
+}
+
+docwriter::LayerFolder ParseLayer(const JsonNode& node) {
+    node.ExpectObject({"record"});
+    docwriter::LayerFolder layer;
+    if (node.Has("record")) {
+        JsonNode record = node.Child("record");
+        if (record.IsNull())
+            layer.record.reset();
+        else
+            layer.record = record.Hex();
+    }
+    return layer;
+}
+
+// A key that is present and null leaves its folder out of the document.
+template <class T, class Parse>
+void ParseSection(const JsonNode& root, const char* key, std::optional<T>& target, Parse parse) {
+    if (!root.Has(key)) return;
+    JsonNode node = root.Child(key);
+    if (node.IsNull())
+        target.reset();
+    else
+        target = parse(node);
+}
+
+Document ParseDocument(const JsonNode& root) {
+    Document document;
+    if (root.Has("identifier")) document.identifier = ParseIdentifier(root.Child("identifier"));
+    if (root.Has("version")) document.version = ParseVersion(root.Child("version"));
+    ParseSection(root, "background", document.background, ParseLayer);
+    ParseSection(root, "timeline", document.timeline, ParseTimeline);
+    ParseSection(root, "settings", document.settings, ParseSettings);
+    ParseSection(root, "foreground", document.foreground, ParseLayer);
+    ParseSection(root, "spriteSets", document.spriteSetCount, ParseSpriteSets);
+    return document;
+}
+
+}  // namespace
+
+docwriter::Container BuildFromDescription(const nlohmann::json& description) {
+    JsonNode root(description, "");
+    root.ExpectObject({"identifier", "version", "settings", "timeline", "spriteSets",
+                       "background", "foreground", "folders"});
+    docwriter::Container container = docwriter::BuildDocument(ParseDocument(root));
+    if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);
+    return container;
+}
+
+}  // namespace zel
