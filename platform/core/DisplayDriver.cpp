@@ -1,0 +1,73 @@
+#include "core/DisplayDriver.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::core {
+namespace {
+
+struct DriverState {
+    std::mutex mutex;
+    std::atomic<const DisplayDriver*> started{nullptr};
+    std::atomic<DWORD> thread{0};
+    bool available = false;
+};
+
+DriverState& State() {
+    static DriverState* state = new DriverState;
+    return *state;
+}
+
+}  // namespace
+
+const DisplayDriver& StartedDisplayDriver() {
+    DriverState& s = State();
+    if (const DisplayDriver* driver = s.started) return *driver;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.started) {
+        const Settings& settings = GetSettings();
+        const DisplayDriver* driver = settings.video == VideoKind::Headless ? &kHeadlessDriver : &kSdlDriver;
+        s.available = driver->init(settings);
+        s.thread = GetCurrentThreadId();
+        s.started = driver;
+    }
+    return *s.started;
+}
+
+const DisplayDriver* DisplayDriverIfStarted() { return State().started; }
+
+bool DisplayAvailable() {
+    StartedDisplayDriver();
+    return State().available;
+}
+
+ScreenMode Screen() { return StartedDisplayDriver().screenMode(); }
+
+void PumpDisplayEvents() {
+    DriverState& s = State();
+    const DisplayDriver* driver = s.started;
+    if (driver && s.thread == GetCurrentThreadId()) driver->pumpEvents();
+}
+
+bool WaitsInDisplayDriver() {
+    DriverState& s = State();
+    const DisplayDriver* driver = s.started;
+    return driver && driver->waitEvents && s.available && s.thread == GetCurrentThreadId();
+}
+
+void WakeDisplayDriver() {
+    if (const DisplayDriver* driver = State().started) driver->wake();
+}
+
+void StopDisplayDriver() {
+    DriverState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const DisplayDriver* driver = s.started) {
+        driver->quit();
+        s.started = nullptr;
+        s.available = false;
+        s.thread = 0;
+    }
+}
+
+}  // namespace platform::core

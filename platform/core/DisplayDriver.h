@@ -1,0 +1,58 @@
+// A display backend is a record of operations, one instance per backend;
+// ZEL_VIDEO chooses which. The core starts it lazily and calls it only on
+// the thread that started it, except for `wake`.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace platform::core {
+
+struct ScreenMode {
+    int width;
+    int height;
+    int bpp;  // as Windows reports the desktop: 32 for XRGB8888
+};
+
+struct DisplayDriver {
+    const char* name;
+    // False when there is no display; every other operation must then still
+    // be safe to call (and do nothing).
+    bool (*init)(const Settings& settings);
+    void (*quit)();
+    ScreenMode (*screenMode)();
+    // The full-screen window became visible (or changed); the backend shows it.
+    void (*windowShown)(HWND hwnd, const char* title, int width, int height);
+    void (*windowGone)(HWND hwnd);
+    // Turns pending input into messages (posted, or sent for the system close).
+    void (*pumpEvents)();
+    // Blocks until input may be pending, `wake` is called, or the timeout
+    // passes. Null: the backend has nothing to wait on, the core waits alone.
+    void (*waitEvents)(uint32_t timeoutMs);
+    void (*wake)();
+    // Milliseconds until pending scripted input falls due by the real clock;
+    // INFINITE when nothing is due by time alone.
+    uint32_t (*msUntilInput)();
+    void (*present)(const uint32_t* pixels, int width, int height, int pitch, long frameIndex);
+    void (*messageBox)(const char* caption, const char* text, UINT type);  // null: none
+    void (*showCursor)(bool visible);
+};
+
+extern const DisplayDriver kSdlDriver;
+extern const DisplayDriver kHeadlessDriver;
+
+// The backend of ZEL_VIDEO, started on first use. Never null.
+const DisplayDriver& StartedDisplayDriver();
+// The backend if something has started it, else null (no start).
+const DisplayDriver* DisplayDriverIfStarted();
+bool DisplayAvailable();
+ScreenMode Screen();
+// Lets the backend deliver input; only on the thread that started it.
+void PumpDisplayEvents();
+// Whether the calling thread may wait inside the backend.
+bool WaitsInDisplayDriver();
+void WakeDisplayDriver();
+void StopDisplayDriver();
+
+}  // namespace platform::core
