@@ -1,0 +1,88 @@
+#include "gdi/text/FontFace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gdi/text/Charset.h"
+
+namespace platform::gdi {
+namespace {
+
+// What the file lacks of the asked style is simulated. Fontconfig's match
+// already claims the asked weight and slant, so the file's own style flags
+// decide.
+text::Simulation SimulationFor(FT_Face face, const LOGFONT& font) {
+    text::Simulation simulation;
+    simulation.bold = font.lfWeight >= FW_SEMIBOLD && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    simulation.italic = font.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
+    return simulation;
+}
+
+bool SelectCharmap(FT_Face face, FT_Encoding encoding) { return FT_Select_Charmap(face, encoding) == 0; }
+
+// A length in logical units to device pixels, keeping the sign and never
+// turning a requested size into the "default" 0.
+int ScaledLength(LONG logical, double scale) {
+    if (logical == 0) return 0;
+    const long device = std::lround(double(logical) * std::fabs(scale));
+    if (device == 0) return logical < 0 ? -1 : 1;
+    return int(std::clamp<long>(device, -text::kMaxEmPixels, text::kMaxEmPixels));
+}
+
+}  // namespace
+
+FontFace::FontFace(FT_Face face, const text::FontMatch& match, const LOGFONT& font)
+    : face_(face),
+      match_(match),
+      logFont_(font),
+      units_(text::ReadFaceUnits(face)),
+      simulation_(SimulationFor(face, font)) {
+    // Symbol fonts hold their glyphs at U+F000 + byte; a face with only such
+    // a cmap is read that way whatever the LOGFONT's character set.
+    const bool hasUnicode = SelectCharmap(face_, FT_ENCODING_UNICODE);
+    const bool wantsSymbol = font.lfCharSet == SYMBOL_CHARSET || !hasUnicode;
+    symbolMapped_ = wantsSymbol && SelectCharmap(face_, FT_ENCODING_MS_SYMBOL);
+    simulation_.symbol = symbolMapped_;
+    if (!symbolMapped_ && hasUnicode) SelectCharmap(face_, FT_ENCODING_UNICODE);
+}
+
+FontFace::~FontFace() {
+    sizes_.clear();  // the sizes belong to the face
+    FT_Done_Face(face_);
+}
+
+FT_UInt FontFace::GlyphIndex(uint8_t byte) const {
+    if (symbolMapped_) return FT_Get_Char_Index(face_, text::SymbolCode(byte));
+    if (logFont_.lfCharSet == SYMBOL_CHARSET) return FT_Get_Char_Index(face_, byte);
+    return FT_Get_Char_Index(face_, text::Windows1252ToUnicode(byte));
+}
+
+text::SizedFont& FontFace::AtScale(double scaleX, double scaleY) {
+    return AtDeviceSize(ScaledLength(logFont_.lfHeight, scaleY), ScaledLength(logFont_.lfWidth, scaleX));
+}
+
+text::SizedFont& FontFace::AtDeviceSize(int height, int width) {
+    auto& sized = sizes_[{height, width}];
+    if (!sized) {
+        const text::CellSize cell = text::ResolveCell(units_, height, width);
+        sized = std::make_unique<text::SizedFont>(face_, *this, units_, cell, simulation_, logFont_);
+    }
+    return *sized;
+}
+
+FontFace* CreateFontFace(const LOGFONT& font) {
+    const std::optional<text::FontMatch> match = text::MatchFont(font);
+    FT_Library library = text::FreeTypeLibrary();
+    if (!match || !library) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, match->path.c_str(), match->index, &face) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    return new FontFace(face, *match, font);
+}
+
+void DeleteFontFace(FontFace* face) { delete face; }
+
+}  // namespace platform::gdi
