@@ -15,7 +15,7 @@ constexpr double kTwoPi = 2 * 3.14159265358979323846;
 
 RECT Shrunk(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
-RowSpans EllipseOf(const RECT& r) { return EllipseSpans(r.left, r.top, r.right, r.bottom); }
+RowSpans EllipseOf(const RECT& r, RowWindow rows) { return EllipseSpans(r.left, r.top, r.right, r.bottom, rows); }
 
 // The pen's ring and the brush's inside of a one-span-per-row shape made
 // by `shape` from a box.
@@ -137,10 +137,12 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     Pen pen = PenOf(*context, target);
     Ink brush;
     uint8_t brushRop = 0xF0;
-    RowSpans outer = EllipseOf(box);
+    RowWindow rows = VisibleRows(target);
+    RowSpans outer = EllipseOf(box, rows);
     RowSpans inner = Interior(outer);
     if (kind != ArcKind::Arc && BrushOf(*context, target, brush, brushRop)) {
-        const RowSpans& area = pen.visible ? inner : EllipseOf(RECT{box.left, box.top, box.right - 1, box.bottom - 1});
+        const RowSpans& area =
+            pen.visible ? inner : EllipseOf(RECT{box.left, box.top, box.right - 1, box.bottom - 1}, rows);
         if (kind == ArcKind::Pie) {
             FillWhere(target, area, [&](int x, int y) { return g.InSweep(x, y); }, brush, brushRop);
         } else {
@@ -181,7 +183,9 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
         DrawPolygonShape(*context, target, MappedEllipse(s, left, top, right, bottom));
         return TRUE;
     }
-    DrawSpanShape(*context, target, ToDeviceBox(s, left, top, right, bottom), EllipseOf);
+    RowWindow rows = VisibleRows(target);
+    DrawSpanShape(*context, target, ToDeviceBox(s, left, top, right, bottom),
+                  [rows](const RECT& r) { return EllipseOf(r, rows); });
     return TRUE;
 }
 
@@ -192,9 +196,11 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     RECT box = ToDeviceBox(s, left, top, right, bottom);
     int cw = int(std::lround(std::abs(width) * DeviceScaleX(s)));
     int ch = int(std::lround(std::abs(height) * std::abs(LogicalToDeviceScaleY(dc))));
+    RowWindow rows;  // set once the target is known
     auto shape = [&](const RECT& r) {
-        int shrink = (box.right - box.left) - (r.right - r.left);
-        return RoundRectSpans(r.left, r.top, r.right, r.bottom, std::max(0, cw - shrink), std::max(0, ch - shrink));
+        int64_t shrink = (int64_t(box.right) - box.left) - (int64_t(r.right) - r.left);
+        auto corner = [shrink](int size) { return int(std::clamp<int64_t>(size - shrink, 0, INT_MAX)); };
+        return RoundRectSpans(r.left, r.top, r.right, r.bottom, corner(cw), corner(ch), rows);
     };
     if (context->path.phase == PathState::Phase::Open || !KeepsAxes(s)) {
         POINT corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
@@ -206,6 +212,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     }
     Target target;
     if (!MakeTarget(*context, target)) return TRUE;
+    rows = VisibleRows(target);
     DrawSpanShape(*context, target, box, shape);
     return TRUE;
 }

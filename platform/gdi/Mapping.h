@@ -15,6 +15,13 @@ double DeviceScaleX(const DcState& s);
 // A logical box as a device box with left <= right and top <= bottom.
 RECT ToDeviceBox(const DcState& s, int left, int top, int right, int bottom);
 
-inline LONG RoundToLong(double v) { return LONG(v < 0 ? -static_cast<long long>(-v + 0.5) : static_cast<long long>(v + 0.5)); }
+// Rounds half away from zero. Coordinates from files can be anything, so a
+// value that is no number or lies beyond 32 bits is pinned to the range.
+inline LONG RoundToLong(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return LONG(v < 0 ? -static_cast<long long>(-v + 0.5) : static_cast<long long>(v + 0.5));
+}
 
 }  // namespace platform::gdi

@@ -2,6 +2,8 @@
 // lines, wide strokes, polygon filling and per-row span shapes.
 #pragma once
 
+#include <climits>
+
 #include <vector>
 
 #include "gdi/Mapping.h"
@@ -36,8 +38,18 @@ struct RowSpans {
     int top = 0;
     std::vector<std::pair<int, int>> spans;  // [first, last + 1)
 };
-RowSpans EllipseSpans(double left, double top, double right, double bottom);
-RowSpans RoundRectSpans(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+// The rows a shape is built for; rows outside are left out, so a shape far
+// larger than any bitmap costs only what can be seen of it.
+struct RowWindow {
+    int first = INT_MIN;
+    int last = INT_MAX;  // exclusive
+};
+// The rows of the target's drawable area, and one more on each side (ring
+// and interior rows look at their neighbours).
+RowWindow VisibleRows(const Target& target);
+RowSpans EllipseSpans(double left, double top, double right, double bottom, RowWindow rows = {});
+RowSpans RoundRectSpans(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight,
+                        RowWindow rows = {});
 // `outer` minus `inner`, row by row (the ring a pen draws).
 void FillRing(Target& target, const RowSpans& outer, const RowSpans& inner, const Ink& ink, uint8_t rop);
 void FillSpans(Target& target, const RowSpans& shape, const Ink& ink, uint8_t rop);

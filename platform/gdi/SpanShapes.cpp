@@ -1,6 +1,7 @@
 // Shapes with one span per row (ellipses, rounded rectangles) and their
 // rings.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "gdi/Shapes.h"
@@ -8,10 +9,12 @@
 namespace platform::gdi {
 namespace {
 
+int ClampToInt(double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); }
+
 // Pixel columns whose centres lie within half-width `half` of `centre`.
 std::pair<int, int> CentredSpan(double centre, double half) {
-    int first = int(std::ceil(centre - half - 0.5 - 1e-9));
-    int last = int(std::floor(centre + half - 0.5 + 1e-9));
+    int first = ClampToInt(std::ceil(centre - half - 0.5 - 1e-9));
+    int last = ClampToInt(std::floor(centre + half - 0.5 + 1e-9));
     return {first, last + 1};
 }
 
@@ -23,13 +26,19 @@ std::pair<int, int> SpanAt(const RowSpans& s, int y) {
 
 }  // namespace
 
-RowSpans EllipseSpans(double left, double top, double right, double bottom) {
+RowWindow VisibleRows(const Target& target) {
+    RECT box = Bounds(target.clip);
+    return RowWindow{box.top - 1, box.bottom + 1};
+}
+
+RowSpans EllipseSpans(double left, double top, double right, double bottom, RowWindow rows) {
     RowSpans shape;
-    shape.top = int(std::floor(top));
+    shape.top = std::max(ClampToInt(std::floor(top)), rows.first);
+    int end = std::min(ClampToInt(std::ceil(bottom)), rows.last);
     double cx = (left + right) / 2, cy = (top + bottom) / 2;
     double rx = (right - left) / 2, ry = (bottom - top) / 2;
     if (rx <= 0 || ry <= 0) return shape;
-    for (int y = shape.top; y < int(std::ceil(bottom)); ++y) {
+    for (int y = shape.top; y < end; ++y) {
         double dy = (y + 0.5 - cy) / ry;
         if (std::fabs(dy) > 1) {
             shape.spans.push_back({0, 0});
@@ -40,12 +49,14 @@ RowSpans EllipseSpans(double left, double top, double right, double bottom) {
     return shape;
 }
 
-RowSpans RoundRectSpans(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+RowSpans RoundRectSpans(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight,
+                        RowWindow rows) {
     RowSpans shape;
-    shape.top = top;
-    double rx = std::min(std::abs(cornerWidth), right - left) / 2.0;
-    double ry = std::min(std::abs(cornerHeight), bottom - top) / 2.0;
-    for (int y = top; y < bottom; ++y) {
+    shape.top = std::max(top, rows.first);
+    int end = std::min(bottom, rows.last);
+    double rx = std::min(double(std::abs(cornerWidth)), double(right) - left) / 2.0;
+    double ry = std::min(double(std::abs(cornerHeight)), double(bottom) - top) / 2.0;
+    for (int y = shape.top; y < end; ++y) {
         double centre = y + 0.5;
         double inset = 0;
         double corner = centre < top + ry ? top + ry : centre > bottom - ry ? bottom - ry : centre;
@@ -53,7 +64,8 @@ RowSpans RoundRectSpans(int left, int top, int right, int bottom, int cornerWidt
             double dy = (centre - corner) / ry;
             inset = dy * dy >= 1 ? rx : rx - rx * std::sqrt(1 - dy * dy);
         }
-        shape.spans.push_back({int(std::ceil(left + inset - 0.5 - 1e-9)), int(std::ceil(right - inset - 0.5 - 1e-9))});
+        shape.spans.push_back({ClampToInt(std::ceil(left + inset - 0.5 - 1e-9)),
+                               ClampToInt(std::ceil(right - inset - 0.5 - 1e-9))});
     }
     return shape;
 }

@@ -127,18 +127,41 @@ bool BrushOf(HDC__& dc, const Target& target, Ink& ink, uint8_t& rop) {
     return true;
 }
 
+// The steps i in [0, steps) whose major coordinate start + direction * i
+// falls in [low, high): a line is walked only where it can be seen, so a
+// line of metafile coordinates in the millions costs what its visible part
+// costs.
+void VisibleSteps(long start, int direction, long low, long high, long steps, long& first, long& last) {
+    if (direction > 0) {
+        first = std::max(0L, low - start);
+        last = std::min(steps, high - start);
+    } else {
+        first = std::max(0L, start - high + 1);
+        last = std::min(steps, start - low + 1);
+    }
+}
+
 void ThinLine(Target& target, POINT a, POINT b, const Ink& ink, uint8_t rop) {
     long dx = long(b.x) - a.x, dy = long(b.y) - a.y;
     long adx = std::labs(dx), ady = std::labs(dy);
     int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     long steps = std::max(adx, ady);
+    bool xMajor = adx >= ady;
+    RECT box = Bounds(target.clip);
+    long first = 0, last = 0;
+    if (xMajor)
+        VisibleSteps(a.x, sx, box.left, box.right, steps, first, last);
+    else
+        VisibleSteps(a.y, sy, box.top, box.bottom, steps, first, last);
     RunWriter runs{target, ink, rop};
     // The minor coordinate is the ideal one rounded, halves going forward.
-    for (long i = 0; i < steps; ++i) {
+    // Products of two 32-bit spans need more than 64 bits.
+    for (long i = first; i < last; ++i) {
         long major = i;
-        long minor = adx >= ady ? (2 * i * ady + adx) / (2 * adx) : (2 * i * adx + ady) / (2 * ady);
-        int x = adx >= ady ? int(a.x + sx * major) : int(a.x + sx * minor);
-        int y = adx >= ady ? int(a.y + sy * minor) : int(a.y + sy * major);
+        long minor = xMajor ? long((__int128(2) * i * ady + adx) / (__int128(2) * adx))
+                            : long((__int128(2) * i * adx + ady) / (__int128(2) * ady));
+        int x = xMajor ? int(a.x + sx * major) : int(a.x + sx * minor);
+        int y = xMajor ? int(a.y + sy * minor) : int(a.y + sy * major);
         runs.Add(x, y);
     }
     runs.Flush();

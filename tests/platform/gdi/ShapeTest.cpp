@@ -225,6 +225,29 @@ TEST_F(ShapeTest, ClippingLimitsEveryWrite) {
     DeleteObject(b);
 }
 
+// Coordinates from files can be far outside any bitmap: only what can be
+// seen is drawn, and drawing it costs what the bitmap costs.
+TEST_F(ShapeTest, HugeShapesDrawTheirVisiblePart) {
+    Canvas c(8, 4);
+    c.Clear(kWhite);
+    SelectRedBrush(c.dc());
+    SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    const int huge = 2000000000;
+    EXPECT_TRUE(Ellipse(c.dc(), -huge, -huge, huge, huge));
+    EXPECT_EQ(c.Picture(kRed), Picture(4, "########"));
+    c.Clear(kWhite);
+    EXPECT_TRUE(RoundRect(c.dc(), -huge, -huge, huge, huge, 16, 16));
+    EXPECT_EQ(c.Picture(kRed), Picture(4, "########"));
+
+    c.Clear(kWhite);
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    MoveToEx(c.dc(), -huge, 1, nullptr);
+    EXPECT_TRUE(LineTo(c.dc(), huge, 1));
+    MoveToEx(c.dc(), 6, huge, nullptr);
+    EXPECT_TRUE(LineTo(c.dc(), 6, -huge));
+    EXPECT_EQ(c.Picture(kBlack), (Picture{"......#.", "########", "......#.", "......#."}));
+}
+
 TEST_F(ShapeTest, AnisotropicMappingScalesAndMovesShapes) {
     Canvas c(8, 8);
     c.Clear(kWhite);

@@ -1,0 +1,19 @@
+# The DIB and GDI graphics of the maker's library.
+target_sources(tqlib PRIVATE
+  GfxLib/TQDefaultPalette.cpp
+  GfxLib/TQDIBSection.cpp
+  GfxLib/TQDibChannels.cpp
+  GfxLib/TQFitToAspect.cpp
+  GfxLib/TQGfxDC.cpp
+  GfxLib/TQGfxDCCopy.cpp
+  GfxLib/TQGfxDCPlayback.cpp
+  GfxLib/TQGfxPalette.cpp
+  GfxLib/TQMaskDIBBuffer.cpp
+  GfxLib/TQMaskDIBBufferEdit.cpp
+  GfxLib/TQMetaFile.cpp
+  GfxLib/TQMetaFileHeader.cpp
+  GfxLib/TQMetaRecordFilter.cpp
+  GfxLib/TQPackedDib.cpp
+  GfxLib/TQPalette.cpp
+  GfxLib/TQPaletteDither.cpp
+)
