@@ -15,8 +15,8 @@ class DrawTest : public testing::Test {
 protected:
     void SetUp() override { Prepare(canvas); }
 
-    static void Prepare(TextCanvas& c, const FontSpec& spec = {.face = "Arial", .height = -24}) {
-        c.UseFont(spec);
+    static void Prepare(TextCanvas& c, const FontSpec& wanted = {.face = "Arial", .height = -24}) {
+        c.UseFont(wanted);
         SetTextColor(c.Dc(), kInk);
         SetBkColor(c.Dc(), kPaper);
         SetBkMode(c.Dc(), TRANSPARENT);
@@ -242,7 +242,7 @@ TEST_F(DrawTest, SymbolCharsetWithoutSymbolCmapUsesTheByteAsCodePoint) {
 }
 
 struct BandCase {
-    FontSpec spec;
+    FontSpec wanted;
     bool below;  // underline below the baseline, strike-out above it
 };
 
@@ -252,7 +252,7 @@ class BandTest : public DrawTest, public testing::WithParamInterface<BandCase> {
 TEST_P(BandTest, SpansTheTextAtItsSide) {
     TextOut(canvas.Dc(), 10, 10, "..", 2);
     TextCanvas banded;
-    Prepare(banded, GetParam().spec);
+    Prepare(banded, GetParam().wanted);
     TextOut(banded.Dc(), 10, 10, "..", 2);
     const LONG width = banded.Extent("..").cx;
     const LONG baseline = 10 + banded.Metrics().tmAscent;

@@ -21,10 +21,10 @@ class FaceNameTest : public testing::TestWithParam<FaceCase> {};
 // names nothing stands in for fall back by pitch and family.
 TEST_P(FaceNameTest, GetTextFaceNamesTheSelectedFont) {
     TextCanvas canvas;
-    FontSpec spec;
-    spec.face = GetParam().face;
-    spec.pitchAndFamily = GetParam().pitchAndFamily;
-    canvas.UseFont(spec);
+    FontSpec wanted;
+    wanted.face = GetParam().face;
+    wanted.pitchAndFamily = GetParam().pitchAndFamily;
+    canvas.UseFont(wanted);
     EXPECT_EQ(FaceOf(canvas.Dc()), GetParam().reported);
 }
 
@@ -48,11 +48,11 @@ class SubstituteTest : public testing::TestWithParam<SubstituteCase> {};
 
 TEST_P(SubstituteTest, MeasuresAsTheCompatibleFamily) {
     TextCanvas asked, family;
-    FontSpec spec;
-    spec.face = GetParam().face;
-    asked.UseFont(spec);
-    spec.face = GetParam().family;
-    family.UseFont(spec);
+    FontSpec wanted;
+    wanted.face = GetParam().face;
+    asked.UseFont(wanted);
+    wanted.face = GetParam().family;
+    family.UseFont(wanted);
     const TEXTMETRIC a = asked.Metrics(), b = family.Metrics();
     EXPECT_EQ(a.tmHeight, b.tmHeight);
     EXPECT_EQ(a.tmAscent, b.tmAscent);

@@ -41,10 +41,10 @@ void TextCanvas::Clear(COLORREF colour) {
     std::fill(bits_, bits_ + size_t(width_) * height_, value);
 }
 
-void TextCanvas::UseFont(const FontSpec& spec) {
+void TextCanvas::UseFont(const FontSpec& wanted) {
     DropFont();
-    font_ = MakeFont(spec);
-    ASSERT_NE(font_, nullptr) << spec.face;
+    font_ = MakeFont(wanted);
+    ASSERT_NE(font_, nullptr) << wanted.face;
     previousFont_ = SelectObject(dc_, font_);
 }
 
@@ -92,17 +92,17 @@ SIZE TextCanvas::Extent(const std::string& text) const {
     return size;
 }
 
-HFONT MakeFont(const FontSpec& spec) {
+HFONT MakeFont(const FontSpec& wanted) {
     LOGFONT font{};
-    font.lfHeight = spec.height;
-    font.lfWidth = spec.width;
-    font.lfWeight = spec.weight;
-    font.lfItalic = spec.italic;
-    font.lfUnderline = spec.underline;
-    font.lfStrikeOut = spec.strikeOut;
-    font.lfCharSet = spec.charSet;
-    font.lfPitchAndFamily = spec.pitchAndFamily;
-    std::strncpy(font.lfFaceName, spec.face, LF_FACESIZE - 1);
+    font.lfHeight = wanted.height;
+    font.lfWidth = wanted.width;
+    font.lfWeight = wanted.weight;
+    font.lfItalic = wanted.italic;
+    font.lfUnderline = wanted.underline;
+    font.lfStrikeOut = wanted.strikeOut;
+    font.lfCharSet = wanted.charSet;
+    font.lfPitchAndFamily = wanted.pitchAndFamily;
+    std::strncpy(font.lfFaceName, wanted.face, LF_FACESIZE - 1);
     return CreateFontIndirect(&font);
 }
 

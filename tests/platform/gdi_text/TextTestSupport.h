@@ -39,7 +39,7 @@ public:
     COLORREF Pixel(int x, int y) const;
     void Clear(COLORREF colour = kKey);
     // Makes, selects and (at destruction or the next call) deletes a font.
-    void UseFont(const FontSpec& spec);
+    void UseFont(const FontSpec& wanted);
 
     // The box of the pixels that are not `background`; empty when none.
     RECT InkBox(COLORREF background = kKey) const;
@@ -62,7 +62,7 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
-HFONT MakeFont(const FontSpec& spec);
+HFONT MakeFont(const FontSpec& wanted);
 std::string FaceOf(HDC dc);
 inline std::vector<LONG> Sides(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
