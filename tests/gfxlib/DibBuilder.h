@@ -21,36 +21,36 @@ struct DibSpec {
     uint32_t sizeImage = 0;     // for RLE data
 };
 
-inline uint32_t TableEntries(const DibSpec& spec) {
-    if (spec.colourCount != 0) return spec.colourCount;
-    return spec.bitCount <= 8 ? 1u << spec.bitCount : 0;
+inline uint32_t TableEntries(const DibSpec& shape) {
+    if (shape.colourCount != 0) return shape.colourCount;
+    return shape.bitCount <= 8 ? 1u << shape.bitCount : 0;
 }
 
-inline uint32_t StrideOf(const DibSpec& spec) {
-    return (uint32_t(spec.width) * spec.bitCount + 31) / 32 * 4;
+inline uint32_t StrideOf(const DibSpec& shape) {
+    return (uint32_t(shape.width) * shape.bitCount + 31) / 32 * 4;
 }
 
 // The offset of the pixels in a DIB made by MakeDib.
-inline size_t BitsOffsetOf(const DibSpec& spec) {
-    const bool masks = spec.compression == BI_BITFIELDS && spec.headerSize == 40;
-    return spec.headerSize + (masks ? 12 : 0) + 4 * size_t(TableEntries(spec));
+inline size_t BitsOffsetOf(const DibSpec& shape) {
+    const bool masks = shape.compression == BI_BITFIELDS && shape.headerSize == 40;
+    return shape.headerSize + (masks ? 12 : 0) + 4 * size_t(TableEntries(shape));
 }
 
-inline std::vector<uint8_t> MakeDib(const DibSpec& spec) {
-    const int64_t rows = spec.height < 0 ? -int64_t(spec.height) : spec.height;
-    const size_t pixels = spec.sizeImage != 0 ? spec.sizeImage : size_t(StrideOf(spec) * rows);
-    std::vector<uint8_t> dib(BitsOffsetOf(spec) + pixels, 0);
+inline std::vector<uint8_t> MakeDib(const DibSpec& shape) {
+    const int64_t rows = shape.height < 0 ? -int64_t(shape.height) : shape.height;
+    const size_t pixels = shape.sizeImage != 0 ? shape.sizeImage : size_t(StrideOf(shape) * rows);
+    std::vector<uint8_t> dib(BitsOffsetOf(shape) + pixels, 0);
     BITMAPINFOHEADER h{};
-    h.biSize = spec.headerSize;
-    h.biWidth = spec.width;
-    h.biHeight = spec.height;
+    h.biSize = shape.headerSize;
+    h.biWidth = shape.width;
+    h.biHeight = shape.height;
     h.biPlanes = 1;
-    h.biBitCount = spec.bitCount;
-    h.biCompression = spec.compression;
-    h.biSizeImage = spec.sizeImage;
-    h.biClrUsed = spec.colourCount;
+    h.biBitCount = shape.bitCount;
+    h.biCompression = shape.compression;
+    h.biSizeImage = shape.sizeImage;
+    h.biClrUsed = shape.colourCount;
     std::memcpy(dib.data(), &h, sizeof h);
-    if (spec.compression == BI_BITFIELDS) {
+    if (shape.compression == BI_BITFIELDS) {
         const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
         std::memcpy(dib.data() + 40, masks, sizeof masks);
     }

@@ -9,7 +9,7 @@ namespace {
 
 struct Falsify {
     const char* name;
-    DibSpec spec;
+    DibSpec shape;
     void (*change)(std::vector<uint8_t>& dib);
 };
 
@@ -50,7 +50,7 @@ std::vector<Falsify> RefusedDibs() {
 
 TEST(TQPackedDib, RefusesEveryFalseHeader) {
     for (const auto& c : RefusedDibs()) {
-        auto dib = MakeDib(c.spec);
+        auto dib = MakeDib(c.shape);
         c.change(dib);
         EXPECT_FALSE(TQValidatePackedDib(dib.data(), dib.size())) << c.name;
     }
@@ -64,7 +64,7 @@ TEST(TQPackedDib, RefusesNullAndShortBlocks) {
 
 struct Layout {
     const char* name;
-    DibSpec spec;
+    DibSpec shape;
     uint32_t tableOffset, colours, bitsOffset, stride, imageSize;
 };
 
@@ -82,7 +82,7 @@ TEST(TQPackedDib, LaysOutEveryAcceptedKind) {
         {"RLE8 sized by biSizeImage", {4, 4, 8, BI_RLE8, 4, 40, 6}, 40, 4, 56, 4, 6},
     };
     for (const auto& c : cases) {
-        auto dib = MakeDib(c.spec);
+        auto dib = MakeDib(c.shape);
         TQPackedDibLayout layout;
         ASSERT_TRUE(TQGetPackedDibLayout(dib.data(), dib.size(), layout)) << c.name;
         EXPECT_EQ(layout.colourTableOffset, c.tableOffset) << c.name;

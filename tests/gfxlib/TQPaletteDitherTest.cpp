@@ -10,13 +10,13 @@ namespace {
 struct Image {
     std::vector<uint8_t> dib;
     BITMAPINFOHEADER* header() { return HeaderOf(dib); }
-    uint8_t* bits() { return dib.data() + BitsOffsetOf(spec); }
-    DibSpec spec;
+    uint8_t* bits() { return dib.data() + BitsOffsetOf(shape); }
+    DibSpec shape;
 };
 
 Image MakeImage(int width, int height, int bitCount) {
-    DibSpec spec{width, height, uint16_t(bitCount)};
-    return Image{MakeDib(spec), spec};
+    DibSpec shape{width, height, uint16_t(bitCount)};
+    return Image{MakeDib(shape), shape};
 }
 
 TQPalette BlackAndWhite() {
@@ -25,7 +25,7 @@ TQPalette BlackAndWhite() {
 }
 
 void FillGrey(Image& image, uint8_t level) {
-    const int bytes = StrideOf(image.spec) * std::abs(image.spec.height);
+    const int bytes = StrideOf(image.shape) * std::abs(image.shape.height);
     std::fill(image.bits(), image.bits() + bytes, level);
 }
 
@@ -51,7 +51,7 @@ TEST(TQPaletteDither, NoErrorPassesBetweenRows) {
     FillGrey(source, 128);
     ASSERT_TRUE(dither.Dither(source.header(), destination.header(), source.bits(), destination.bits(), nullptr,
                               nullptr));
-    const int stride = StrideOf(destination.spec);
+    const int stride = StrideOf(destination.shape);
     EXPECT_EQ(destination.bits()[0], destination.bits()[stride]);
     EXPECT_EQ(destination.bits()[1], destination.bits()[stride + 1]);
 }
@@ -64,7 +64,7 @@ TEST(TQPaletteDither, FlipsRowsBetweenOppositeRowOrders) {
     ASSERT_TRUE(dither.Dither(source.header(), destination.header(), source.bits(), destination.bits(), nullptr,
                               nullptr));
     EXPECT_EQ(destination.bits()[0], 0);
-    EXPECT_EQ(destination.bits()[StrideOf(destination.spec)], 1);
+    EXPECT_EQ(destination.bits()[StrideOf(destination.shape)], 1);
 }
 
 TEST(TQPaletteDither, PlacesASourceRectangleAtTheDestinationOrigin) {

@@ -51,7 +51,7 @@ TEST(TQPalette, RefusedColourSetsLeaveItInvalid) {
 TEST(TQPalette, TakesTheColourTableOfIndexedHeaders) {
     struct Case {
         const char* name;
-        DibSpec spec;
+        DibSpec shape;
         bool valid;
         int count;
     };
@@ -63,7 +63,7 @@ TEST(TQPalette, TakesTheColourTableOfIndexedHeaders) {
         {"24 bits", {2, 2, 24}, false, 0},
     };
     for (const auto& c : cases) {
-        auto dib = MakeDib(c.spec);
+        auto dib = MakeDib(c.shape);
         TQPalette palette(reinterpret_cast<const BITMAPINFO*>(dib.data()));
         EXPECT_EQ(palette.IsValid(), c.valid) << c.name;
         EXPECT_EQ(palette.GetCount(), c.count) << c.name;
