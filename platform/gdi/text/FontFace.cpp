@@ -58,7 +58,16 @@ FT_UInt FontFace::GlyphIndex(uint8_t byte) const {
 }
 
 text::SizedFont& FontFace::AtScale(double scaleX, double scaleY) {
-    return AtDeviceSize(ScaledLength(logFont_.lfHeight, scaleY), ScaledLength(logFont_.lfWidth, scaleX));
+    const int height = ScaledLength(logFont_.lfHeight, scaleY);
+    int width = ScaledLength(logFont_.lfWidth, scaleX);
+    // A mapping that stretches x and y differently stretches the glyphs as
+    // it stretches every other shape (metafiles drawn into boxes of another
+    // aspect rely on it).
+    if (logFont_.lfWidth == 0 && scaleY > 0 && std::fabs(scaleX / scaleY - 1) > 0.01) {
+        const int natural = text::ResolveCell(units_, height, 0).averageWidth;
+        width = std::max(1, int(std::lround(natural * scaleX / scaleY)));
+    }
+    return AtDeviceSize(height, width);
 }
 
 text::SizedFont& FontFace::AtDeviceSize(int height, int width) {

@@ -50,6 +50,21 @@ INSTANTIATE_TEST_SUITE_P(Faces, AliasingTest,
                                          FontSpec{.face = "Courier New", .height = 18, .underline = 1},
                                          FontSpec{.face = "DejaVu Sans", .height = -17, .weight = FW_BOLD}));
 
+// A mapping that halves x but keeps y halves the glyphs' width, as it would
+// any other shape.
+TEST_F(DrawTest, AnisotropicMappingStretchesGlyphs) {
+    TextOut(canvas.Dc(), 0, 0, "WWWW", 4);
+    RECT plain = canvas.InkBox();
+    canvas.Clear();
+    SetMapMode(canvas.Dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(canvas.Dc(), 200, 100, nullptr);
+    SetViewportExtEx(canvas.Dc(), 100, 100, nullptr);
+    TextOut(canvas.Dc(), 0, 0, "WWWW", 4);
+    RECT squeezed = canvas.InkBox();
+    EXPECT_EQ(squeezed.bottom - squeezed.top, plain.bottom - plain.top);
+    EXPECT_NEAR(squeezed.right - squeezed.left, (plain.right - plain.left) / 2.0, 3.0);
+}
+
 TEST_F(DrawTest, CapitalIIsASolidBar) {
     ASSERT_TRUE(TextOut(canvas.Dc(), 10, 10, "I", 1));
     const RECT ink = canvas.InkBox();
