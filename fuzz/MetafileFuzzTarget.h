@@ -37,4 +37,26 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
+// Fonts are matched and loaded once per process and kept; doing it before
+// the first input keeps those caches out of the per-input leak check.
+inline void WarmUpFonts() {
+    DibSectionDc target(8, 8);
+    HDC dc = target.Dc();
+    if (!dc) return;
+    const char* faces[] = {"Arial", "Times New Roman", "Courier New", "Symbol", "Unknown Face"};
+    for (const char* face : faces)
+        for (int style = 0; style < 4; ++style) {
+            LOGFONT font{};
+            font.lfHeight = -12;
+            font.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
+            font.lfItalic = (style & 2) ? 1 : 0;
+            for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) font.lfFaceName[i] = face[i];
+            HFONT handle = CreateFontIndirect(&font);
+            HGDIOBJ previous = SelectObject(dc, handle);
+            TextOut(dc, 0, 0, "Ag", 2);
+            SelectObject(dc, previous);
+            DeleteObject(handle);
+        }
+}
+
 }  // namespace fuzz_support

@@ -15,6 +15,11 @@ int CountRecord(HDC, HANDLETABLE*, const ENHMETARECORD*, int, LPARAM count) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_support::WarmUpFonts();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HENHMETAFILE emf = SetEnhMetaFileBits(UINT(size), data);
     if (!emf) return 0;

@@ -73,7 +73,9 @@ struct ArcGeometry {
         return POINT{RoundToLong(cx + rx * std::cos(angle)), RoundToLong(cy - ry * std::sin(angle))};
     }
     std::vector<DPoint> Polyline() const {
-        int steps = std::max(8, int((rx + ry) * sweep / 2));
+        // Enough points for a smooth curve on any bitmap, and no more: radii
+        // from files can be in the millions.
+        int steps = int(std::clamp((rx + ry) * sweep / 2, 8.0, 2048.0));
         std::vector<DPoint> points;
         for (int i = 0; i <= steps; ++i) {
             double a = start + sweep * i / steps;
@@ -85,10 +87,10 @@ struct ArcGeometry {
 
 ArcGeometry MakeArc(const RECT& box, POINT startRadial, POINT endRadial) {
     ArcGeometry g;
-    g.cx = (box.left + box.right - 1) / 2.0;
-    g.cy = (box.top + box.bottom - 1) / 2.0;
-    g.rx = (box.right - box.left - 1) / 2.0;
-    g.ry = (box.bottom - box.top - 1) / 2.0;
+    g.cx = (double(box.left) + box.right - 1) / 2.0;
+    g.cy = (double(box.top) + box.bottom - 1) / 2.0;
+    g.rx = (double(box.right) - box.left - 1) / 2.0;
+    g.ry = (double(box.bottom) - box.top - 1) / 2.0;
     g.start = g.AngleOf(startRadial.x, startRadial.y);
     double end = g.AngleOf(endRadial.x, endRadial.y);
     g.sweep = std::fmod(end - g.start + 2 * kTwoPi, kTwoPi);

@@ -16,11 +16,14 @@ double DeviceScaleX(const DcState& s);
 RECT ToDeviceBox(const DcState& s, int left, int top, int right, int bottom);
 
 // Rounds half away from zero. Coordinates from files can be anything, so a
-// value that is no number or lies beyond 32 bits is pinned to the range.
+// value that is no number or lies beyond 2^30 is pinned there: far outside
+// any bitmap, with room left for the small adjustments shapes make to their
+// boxes without overflowing.
 inline LONG RoundToLong(double v) {
+    constexpr double kLimit = 1073741823.0;
     if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
+    if (v >= kLimit) return LONG(kLimit);
+    if (v <= -kLimit) return LONG(-kLimit);
     return LONG(v < 0 ? -static_cast<long long>(-v + 0.5) : static_cast<long long>(v + 0.5));
 }
 

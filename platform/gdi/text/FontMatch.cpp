@@ -1,5 +1,7 @@
 #include "gdi/text/FontMatch.h"
 
+#include "gdi/text/Charset.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -61,9 +63,29 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// Face names are Windows-1252 bytes; fontconfig takes UTF-8.
+std::string Utf8Of(const std::string& windows1252) {
+    std::string out;
+    for (unsigned char byte : windows1252) {
+        uint32_t code = Windows1252ToUnicode(byte);
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
 Pattern BestMatch(const std::string& family, bool bold, bool italic) {
     Pattern request(FcPatternCreate());
-    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    const std::string name = Utf8Of(family);
+    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
@@ -76,7 +98,7 @@ Pattern BestMatch(const std::string& family, bool bold, bool italic) {
 bool HasFamily(FcPattern* match, const std::string& family) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(value)) == Lower(family)) return true;
+        if (Lower(reinterpret_cast<const char*>(value)) == Lower(Utf8Of(family))) return true;
     return false;
 }
 
