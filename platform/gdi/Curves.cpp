@@ -101,11 +101,17 @@ ArcGeometry MakeArc(const RECT& box, POINT startRadial, POINT endRadial) {
 }
 
 // Writes the pixels of `shape` for which `keep` holds.
+// Only the columns of the drawable area are tested: a span of an arc from a
+// file can be a billion pixels wide.
 void FillWhere(Target& target, const RowSpans& shape, const std::function<bool(int, int)>& keep, const Ink& ink,
                uint8_t rop) {
+    const RECT box = Bounds(target.clip);
     for (size_t i = 0; i < shape.spans.size(); ++i) {
         int y = shape.top + int(i);
+        if (y < box.top || y >= box.bottom) continue;
         auto [a, b] = shape.spans[i];
+        a = std::max(a, int(box.left));
+        b = std::min(b, int(box.right));
         for (int x = a; x < b;) {
             if (!keep(x, y)) {
                 ++x;
