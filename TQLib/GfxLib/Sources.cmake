@@ -17,3 +17,5 @@ target_sources(tqlib PRIVATE
   GfxLib/TQPalette.cpp
   GfxLib/TQPaletteDither.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/Spans.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Tree.cmake)

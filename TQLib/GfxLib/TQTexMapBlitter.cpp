@@ -1,0 +1,120 @@
+#include "GfxLib/TQTexMapBlitter.h"
+
+#include "GfxLib/TQAlphaSurface.h"
+#include "GfxLib/TQGfxRect.h"
+#include "GfxLib/TQGfxSurface.h"
+#include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQPalette.h"
+#include "GfxLib/TQPixelFormat.h"
+#include "GfxLib/TQSpanTable.h"
+#include "GfxLib/TQTexMapRender.h"
+
+namespace {
+
+// A surface lock given back however the blit ends.
+class SurfaceLock {
+public:
+    explicit SurfaceLock(TQGfxSurface& surface) : m_surface(surface), m_dib(surface.Lock(0)) {}
+    ~SurfaceLock() {
+        if (m_dib) m_surface.Unlock();
+    }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+    const TQGfxSurfaceDib* operator->() const { return m_dib; }
+    explicit operator bool() const { return m_dib != nullptr; }
+
+private:
+    TQGfxSurface& m_surface;
+    TQGfxSurfaceDib* m_dib;
+};
+
+class MaskLock {
+public:
+    MaskLock(TQAlphaSurface* mask, const RECT& extent) : m_mask(mask), m_dib(mask ? mask->Lock(extent, 0) : nullptr) {}
+    ~MaskLock() {
+        if (m_dib) m_mask->Unlock();
+    }
+    MaskLock(const MaskLock&) = delete;
+    MaskLock& operator=(const MaskLock&) = delete;
+    const TQGfxSurfaceDib* Get() const { return m_dib; }
+
+private:
+    TQAlphaSurface* m_mask;
+    TQGfxSurfaceDib* m_dib;
+};
+
+TQSpanFormat SpanFormatOf(TQGfxSurface& surface) {
+    TQPixelFormat format;
+    surface.GetPixelFormat(format);
+    return TQSpanFormat{format.bitsPerPixel, format.greenMask};
+}
+
+}  // namespace
+
+TQTexMapBlitter::TQTexMapBlitter(TQGfxSurface* source, TQGfxSurface* destination)
+    : TQGfxBlitter(source, destination), m_texMap(this) {}
+
+void TQTexMapBlitter::Invalidate(const RECT& rect) {
+    if (m_destination != nullptr) m_destination->Invalidate(TQUnionRects(rect, m_texMap.GetBounds()));
+}
+
+void TQTexMapBlitter::BoundsChanged(const RECT& bounds) {
+    if (m_source != nullptr) m_source->SetClipRect(bounds, true);
+}
+
+void TQTexMapBlitter::BlitRects(const RECT&, const RECT&, const RECT& area) {
+    if (!m_texMap.HasPolygon() || m_source == nullptr || m_destination == nullptr) return;
+    RECT clip = TQIntersectRects(area, m_destination->GetRect());
+    if (TQIsRectEmpty(clip)) return;
+
+    const TQSpanFormat sourceFormat = SpanFormatOf(*m_source);
+    const TQSpanFormat destinationFormat = SpanFormatOf(*m_destination);
+    const auto block = TQSpanBlockFor(m_source->GetBlitMode(), m_destination->GetBlitMode());
+    const auto column = TQSpanColumnFor(sourceFormat, destinationFormat);
+    if (!block || !column) return;
+    const TQSpanRoutine routine = TQSpanRoutineFor(*block, *column);
+    if (routine == nullptr) return;
+
+    TQPaletteBlock palette;
+    if (destinationFormat.bitsPerPixel == 8) {
+        TQPalette* session = m_destination->GetPalette();
+        if (session != nullptr && session->IsValid()) {
+            palette.inverseMap = session->GetInverseMap();
+            palette.colourTable = session->GetColourTable();
+            palette.fifteenBitColours = session->Get15BitColours();
+        } else if (*column == TQSpanColumn::Bits24To8) {
+            return;  // nothing to dither to
+        }
+    }
+    // Surfaces keep their key as a pixel value once they have pixels.
+    palette.colourKey = m_source->GetColourKey();
+    palette.level = m_level;
+
+    const SurfaceLock source(*m_source);
+    if (!source) return;
+    const SurfaceLock destination(*m_destination);
+    if (!destination) return;
+    const MaskLock mask(m_source->GetMask(), m_source->GetExtent());
+    // Never past the locked pixels, whatever the tree's rectangles say.
+    clip = TQIntersectRects(clip, destination->rect);
+    if (TQIsRectEmpty(clip)) return;
+
+    TQTexMapRenderContext rc;
+    rc.polygon = &m_texMap;
+    rc.source = source->bits;
+    rc.sourcePitch = source->format.pitch;
+    if (const TQGfxSurfaceDib* m = mask.Get()) {
+        rc.sourceMask = m->bits;
+        rc.maskPitch = m->format.pitch;
+    }
+    rc.destination = destination->bits;
+    rc.destinationPitch = destination->format.pitch;
+    rc.destinationBytesPerPixel = (destination->format.bitsPerPixel + 7) / 8;
+    rc.destinationOrigin = POINT{destination->rect.left, destination->rect.top};
+    rc.clip = clip;
+    try {
+        RenderPolygon(rc, routine, TQSpanValue(&palette), true);
+    } catch (...) {
+        // An abandoned render leaves what it drew; the locks still go back.
+    }
+}
