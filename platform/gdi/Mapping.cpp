@@ -63,12 +63,25 @@ void Give(T* out, const T& value) {
 
 }  // namespace
 
+namespace {
+
+// A world transform from a file can hold anything: a coordinate that is no
+// number or lies beyond 2^30 is pinned, as rounded coordinates are.
+double Pinned(double v) {
+    constexpr double kLimit = 1073741823.0;
+    if (!(v == v)) return 0;
+    return v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v);
+}
+
+}  // namespace
+
 DPoint ToDeviceExact(const DcState& s, double x, double y) {
     DPoint w = ApplyWorld(s, x, y);
-    if (s.mapMode == MM_TEXT) return {w.x - s.windowOrg.x + s.viewportOrg.x, w.y - s.windowOrg.y + s.viewportOrg.y};
+    if (s.mapMode == MM_TEXT)
+        return {Pinned(w.x - s.windowOrg.x + s.viewportOrg.x), Pinned(w.y - s.windowOrg.y + s.viewportOrg.y)};
     double sx = s.windowExt.cx ? double(s.viewportExt.cx) / s.windowExt.cx : 1.0;
     double sy = s.windowExt.cy ? double(s.viewportExt.cy) / s.windowExt.cy : 1.0;
-    return {(w.x - s.windowOrg.x) * sx + s.viewportOrg.x, (w.y - s.windowOrg.y) * sy + s.viewportOrg.y};
+    return {Pinned((w.x - s.windowOrg.x) * sx + s.viewportOrg.x), Pinned((w.y - s.windowOrg.y) * sy + s.viewportOrg.y)};
 }
 
 POINT ToDevicePoint(const DcState& s, POINT p) {
