@@ -4,6 +4,8 @@
 // (and look at them before committing).
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,7 @@ testing_support::RgbImage Capture(const GfxTestImage& image) {
 class GoldenRender : public testing::TestWithParam<const char*> {};
 
 TEST_P(GoldenRender, MatchesTheReviewedPicture) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     std::string sample = GetParam();
     std::vector<uint8_t> bytes = ReadSample(sample);
     if (bytes.empty()) GTEST_SKIP() << "sample not found: " << sample;

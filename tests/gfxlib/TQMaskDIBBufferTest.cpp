@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -236,6 +238,7 @@ TEST(TQMaskDIBBuffer, MakeBottomUpSwapsTheOuterRowsOfThree) {
 
 // Every real bitmap that attaches can be read, keyed and masked in place.
 TEST(TQMaskDIBBuffer, WalksEveryRealBitmap) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     int attached = 0;
     for (const char* folder : {"bmp", "bmp/malformed"}) {
         for (const auto& entry : std::filesystem::directory_iterator(RealData(folder))) {

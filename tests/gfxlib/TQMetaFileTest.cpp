@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <cstring>
 #include <filesystem>
 
@@ -86,6 +88,7 @@ std::vector<std::filesystem::path> Samples(const char* folder) {
 }
 
 TEST(TQMetaFile, RealEnhancedMetafilesLoadWithTheirBoundsAndPlay) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     int loaded = 0;
     for (const auto& path : Samples("emf")) {
         const auto bytes = ReadWholeFile(path.string());
@@ -108,6 +111,7 @@ TEST(TQMetaFile, RealEnhancedMetafilesLoadWithTheirBoundsAndPlay) {
 }
 
 TEST(TQMetaFile, RealWindowsMetafilesLoadWithTheirPlaceableSizeAndPlay) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     int loaded = 0;
     for (const char* folder : {"wmf", "wmf/malformed"}) {
         for (const auto& path : Samples(folder)) {

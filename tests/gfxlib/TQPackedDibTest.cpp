@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <filesystem>
 
 #include "DibBuilder.h"
@@ -114,6 +116,7 @@ std::vector<uint8_t> PackedDibOfBmp(const std::string& path) {
 }
 
 TEST(TQPackedDib, JudgesTheRealBitmapsAsExpected) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     const std::pair<const char*, bool> expected[] = {
         {"bmp/pillow__pal1.bmp", true},
         {"bmp/pillow__pal4rle.bmp", true},
@@ -145,6 +148,7 @@ TEST(TQPackedDib, JudgesTheRealBitmapsAsExpected) {
 }
 
 TEST(TQPackedDib, EveryRealBitmapIsJudgedWithoutFault) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     int accepted = 0, seen = 0;
     for (const char* folder : {"bmp", "bmp/malformed"}) {
         for (const auto& entry : std::filesystem::directory_iterator(RealData(folder))) {

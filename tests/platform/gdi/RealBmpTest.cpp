@@ -3,6 +3,8 @@
 // shows its own pixels.
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,7 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 TEST(RealBmpTest, EveryFileDrawsWithoutFaulting) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     std::filesystem::path dir = std::filesystem::path(ZEL_REALDATA_DIR) / "bmp";
     if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no sample folder " << dir;
     int drawn = 0;

@@ -4,6 +4,8 @@
 // section without a fault.
 #include <gtest/gtest.h>
 
+#include "RealData.h"
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -88,6 +90,7 @@ void ExpectLoadedWhenItShould(const Sample& s, bool headerFitsData, bool loaded)
 class RealSample : public testing::TestWithParam<Sample> {};
 
 TEST_P(RealSample, LoadsWalksAndPlays) {
+    ZEL_SKIP_WITHOUT_REALDATA();
     const Sample& s = GetParam();
     std::vector<BYTE> bytes = ReadFile(s.path);
     ASSERT_FALSE(bytes.empty()) << s.path;
@@ -138,6 +141,9 @@ std::string SampleName(const testing::TestParamInfo<Sample>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RealSample, testing::ValuesIn(LoadSamples()), SampleName);
 
-TEST(RealSamples, CorpusIsThere) { EXPECT_GE(LoadSamples().size(), 70u); }
+TEST(RealSamples, CorpusIsThere) {
+    ZEL_SKIP_WITHOUT_REALDATA();
+    EXPECT_GE(LoadSamples().size(), 70u);
+}
 
 }  // namespace
