@@ -173,15 +173,22 @@ void FillMask(HDC dc, const CoverageMask& mask, int x, int y, COLORREF colour) {
     if (!context || !mask.coverage || !MakeTarget(*context, target)) return;
     Ink ink = SolidInk(*context, *target.surface, colour);
     uint8_t rop = Rop3OfRop2(context->state.rop2);
-    for (int row = 0; row < mask.height; ++row) {
+    // Only the part of the mask over the drawable area is read: text from
+    // files can place thousands of large glyphs far outside the bitmap.
+    const RECT box = Bounds(target.clip);
+    const int firstRow = int(std::clamp<int64_t>(int64_t(box.top) - y, 0, mask.height));
+    const int lastRow = int(std::clamp<int64_t>(int64_t(box.bottom) - y, 0, mask.height));
+    const int firstCol = int(std::clamp<int64_t>(int64_t(box.left) - x, 0, mask.width));
+    const int lastCol = int(std::clamp<int64_t>(int64_t(box.right) - x, 0, mask.width));
+    for (int row = firstRow; row < lastRow; ++row) {
         const uint8_t* cover = mask.coverage + size_t(row) * size_t(mask.stride);
-        for (int col = 0; col < mask.width;) {
+        for (int col = firstCol; col < lastCol;) {
             if (!cover[col]) {
                 ++col;
                 continue;
             }
             int start = col;
-            while (col < mask.width && cover[col]) ++col;
+            while (col < lastCol && cover[col]) ++col;
             FillSpan(target, y + row, x + start, x + col, ink, rop);
         }
     }

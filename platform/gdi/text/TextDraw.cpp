@@ -68,20 +68,28 @@ int AdvancedX(POINT reference, UINT align, int width) {
     return align & TA_RIGHT ? reference.x - width : reference.x + width;
 }
 
+// No bitmap reaches beyond this many device pixels; a line of text from a
+// file can be billions of pixels long.
+constexpr int64_t kWidestBitmap = 1 << 16;
+
 void DrawBand(HDC dc, const Placement& p, int width, LineBand band, COLORREF colour,
               const std::optional<RECT>& clip) {
-    const std::vector<uint8_t> solid(size_t(std::max(width, 0)) * band.thickness, 0xFF);
-    FillCoverage(dc, solid.data(), width, band.thickness, p.left, p.baseline + band.top, colour, clip);
+    const int64_t left = std::max<int64_t>(p.left, -1);
+    const int64_t right = std::min<int64_t>(int64_t(p.left) + width, kWidestBitmap);
+    if (right <= left) return;
+    const std::vector<uint8_t> solid(size_t(right - left) * band.thickness, 0xFF);
+    FillCoverage(dc, solid.data(), int(right - left), band.thickness, int(left), p.baseline + band.top, colour, clip);
 }
 
 void DrawGlyphs(HDC dc, SizedFont& font, const uint8_t* text, const std::vector<int>& advances, const Placement& p,
                 COLORREF colour, const std::optional<RECT>& clip) {
-    int pen = p.left;
-    for (size_t i = 0; i < advances.size(); ++i) {
+    int64_t pen = p.left;
+    for (size_t i = 0; i < advances.size(); ++i, pen += advances[i - 1]) {
+        // Glyphs far outside any bitmap are not even looked up.
+        if (pen < -kWidestBitmap || pen > kWidestBitmap) continue;
         const Glyph& glyph = font.GlyphOf(text[i]);
-        FillCoverage(dc, glyph.coverage.data(), glyph.width, glyph.height, pen + glyph.left, p.baseline - glyph.top,
-                     colour, clip);
-        pen += advances[i];
+        FillCoverage(dc, glyph.coverage.data(), glyph.width, glyph.height, int(pen) + glyph.left,
+                     p.baseline - glyph.top, colour, clip);
     }
 }
 
@@ -89,7 +97,9 @@ void DrawString(HDC dc, const DcFont& dcFont, const uint8_t* text, const std::ve
               const std::optional<RECT>& clip) {
     const TEXTMETRIC& tm = dcFont.font.Metrics();
     const TextState& state = dcFont.state;
-    const int width = std::accumulate(advances.begin(), advances.end(), 0);
+    // In 64 bits: advances from a file can be anything.
+    const int64_t total = std::accumulate(advances.begin(), advances.end(), int64_t(0));
+    const int width = int(std::clamp<int64_t>(total, -(int64_t(1) << 30), int64_t(1) << 30));
     const Placement p = Place(reference, state.align, width, tm);
     if (state.backgroundMode == OPAQUE)
         FillBackground(dc, RECT{p.left, p.baseline - tm.tmAscent, p.left + width, p.baseline + tm.tmDescent},

@@ -1,5 +1,6 @@
 #include "gdi/text/TextRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -53,7 +54,7 @@ std::vector<int> AdvancesFromDx(double scaleX, const INT* dx, int count) {
     int previous = 0;
     for (int i = 0; i < count; ++i) {
         logical += dx[i];
-        const int position = int(std::llround(double(logical) * scaleX));
+        const int position = int(std::clamp<long long>(std::llround(double(logical) * scaleX), -(1LL << 30), 1LL << 30));
         advances[i] = position - previous;
         previous = position;
     }
