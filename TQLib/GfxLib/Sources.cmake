@@ -19,3 +19,4 @@ target_sources(tqlib PRIVATE
 )
 include(${CMAKE_CURRENT_LIST_DIR}/Spans.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Tree.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/DirectDraw.cmake)
