@@ -1,31 +1,181 @@
 #include "ZELScreenSaverView.h"
 
-#include <algorithm>
+#include <iterator>
 
+#include "GfxLib/TQDXFlipSurface.h"
+#include "GfxLib/TQDXObjectSurface.h"
+#include "GfxLib/TQGfxDC.h"
+#include "GfxLib/TQGfxSession.h"
 #include "ZELScreenSaver.h"
-#include "platform/Platform.h"
+
+namespace {
+
+struct StandardSize {
+    int32_t width;
+    int32_t height;
+};
+
+// Widest first: the 8-bit fallback walks down from the document's width.
+constexpr StandardSize kStandardSizes[] = {{1600, 1200}, {1280, 1024}, {1152, 864},
+                                           {1024, 768},  {800, 600},   {640, 480}};
+
+bool IsStandardSize(DWORD width, DWORD height) {
+    for (const StandardSize& size : kStandardSizes)
+        if (DWORD(size.width) == width && DWORD(size.height) == height) return true;
+    return false;
+}
+
+struct Enumeration {
+    std::vector<ZELScreenSaverView::ScreenModeInfo>* modes;
+    int width;
+    int height;
+    int bitsPerPixel;
+};
+
+HRESULT CollectEnumeratedMode(DDSURFACEDESC* mode, void* context) {
+    auto* enumeration = static_cast<Enumeration*>(context);
+    if (mode != nullptr)
+        ZELScreenSaverView::CollectMode(*enumeration->modes, *mode, enumeration->width, enumeration->height,
+                                        enumeration->bitsPerPixel);
+    return DDENUMRET_OK;
+}
+
+int ScreenBitsPerPixel() {
+    HDC screen = GetDC(nullptr);
+    int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+}  // namespace
 
 ZELScreenSaverView::ZELScreenSaverView() = default;
 
 ZELScreenSaverView::~ZELScreenSaverView() { TearDown(); }
 
+bool ZELScreenSaverView::RanksAhead(const ScreenModeInfo& mode, const ScreenModeInfo& listed) {
+    if (mode.bitsPerPixel != 8 && listed.bitsPerPixel == 8) return true;
+    if (mode.bitsPerPixel == 8 && listed.bitsPerPixel != 8) return false;
+    if (mode.width > listed.width) return true;
+    return mode.width == listed.width && mode.bitsPerPixel >= listed.bitsPerPixel;
+}
+
+void ZELScreenSaverView::CollectMode(std::vector<ScreenModeInfo>& modes, const DDSURFACEDESC& mode,
+                                     int documentWidth, int documentHeight, int documentBitsPerPixel) {
+    if (mode.ddpfPixelFormat.dwFlags != DDPF_RGB) return;
+    if (!IsStandardSize(mode.dwWidth, mode.dwHeight)) return;
+    ScreenModeInfo info{int32_t(mode.dwWidth), int32_t(mode.dwHeight), int32_t(mode.ddpfPixelFormat.dwRGBBitCount),
+                        int32_t(mode.dwRefreshRate)};
+    if (info.width > documentWidth || info.height > documentHeight || info.bitsPerPixel > documentBitsPerPixel)
+        return;
+    auto at = modes.begin();
+    while (at != modes.end() && !RanksAhead(info, *at)) ++at;
+    modes.insert(at, info);
+}
+
+bool ZELScreenSaverView::EnumerateModes(IDirectDraw2* directDraw, int documentWidth, int documentHeight,
+                                        int documentBitsPerPixel, std::vector<ScreenModeInfo>& modes) {
+    if (directDraw == nullptr) return false;
+    Enumeration enumeration{&modes, documentWidth, documentHeight, documentBitsPerPixel};
+    return !FAILED(directDraw->EnumDisplayModes(0, nullptr, &enumeration, &CollectEnumeratedMode));
+}
+
+void ZELScreenSaverView::AddPaletteModes(std::vector<ScreenModeInfo>& modes, int documentWidth) {
+    auto start = std::begin(kStandardSizes);
+    while (start != std::end(kStandardSizes) && start->width != documentWidth) ++start;
+    for (auto size = start; size != std::end(kStandardSizes); ++size)
+        modes.push_back(ScreenModeInfo{size->width, size->height, 8, 0});
+}
+
+ZELScreenSaverView::ModeAction ZELScreenSaverView::ChooseModeAction(const ScreenModeInfo& mode, bool useDesktopMode,
+                                                                    bool first, int screenWidth, int screenHeight,
+                                                                    int screenBitsPerPixel) {
+    if (useDesktopMode) {
+        if (screenWidth < mode.width || screenHeight < mode.height) return ModeAction::kSkip;
+        if (screenBitsPerPixel < mode.bitsPerPixel) return ModeAction::kSkip;
+        if (first) return ModeAction::kKeep;
+    }
+    if (first && screenWidth == mode.width && screenHeight == mode.height && screenBitsPerPixel == mode.bitsPerPixel)
+        return ModeAction::kSame;
+    return ModeAction::kChange;
+}
+
 bool ZELScreenSaverView::Attach(ZELScreenSaver* document) {
     TearDown();
     m_document = document;
-    if (!document) return false;
-    int width = 0;
-    int height = 0;
-    document->GetDisplaySize(&width, &height);
-    if (width <= 0 || height <= 0) return false;
-    // No display mode is larger than the desktop.
-    width = std::min(width, GetSystemMetrics(SM_CXSCREEN));
-    height = std::min(height, GetSystemMetrics(SM_CYSCREEN));
-    if (width <= 0 || height <= 0) return false;
+    if (document == nullptr || IsWindowed()) return false;
+    return InitialiseFullScreen();
+}
+
+bool ZELScreenSaverView::InitialiseFullScreen() {
     ShowCursor(FALSE);
     m_cursorHidden = true;
-    m_pictureRect = RECT{0, 0, width, height};
-    m_picture.assign(size_t(width) * size_t(height), 0u);
+
+    m_session = new TQGfxSession(GetWindow(), TQGfxSession::DXFullScreenExclusive);
+    if (!m_session->Init(-1)) {
+        TearDown();
+        return false;
+    }
+
+    int documentWidth = 0;
+    int documentHeight = 0;
+    m_document->GetDisplaySize(&documentWidth, &documentHeight);
+    const int documentBits = m_document->GetBitsPerPixel();
+    m_modes.clear();
+    // A failed enumeration still leaves whatever it collected to try.
+    EnumerateModes(m_session->GetDirectDraw(), documentWidth, documentHeight, documentBits, m_modes);
+    if (documentBits == 8 && m_modes.empty()) AddPaletteModes(m_modes, documentWidth);
+
+    const bool useDesktopMode = m_document->UsesDesktopMode();
+    bool first = true;
+    for (const ScreenModeInfo& mode : m_modes) {
+        const ModeAction action = ChooseModeAction(mode, useDesktopMode, first, GetSystemMetrics(SM_CXSCREEN),
+                                                   GetSystemMetrics(SM_CYSCREEN), ScreenBitsPerPixel());
+        if (action == ModeAction::kSkip) continue;
+        if (action == ModeAction::kChange &&
+            !m_session->SetDisplayMode(mode.width, mode.height, mode.bitsPerPixel))
+            continue;  // a refused mode is no failed first attempt
+        if (TryMode(mode)) return true;
+        first = false;
+    }
+    TearDown();
+    return false;
+}
+
+bool ZELScreenSaverView::TryMode(const ScreenModeInfo& mode) {
+    const RECT whole{0, 0, mode.width, mode.height};
+    m_flipSurface = new TQDXFlipSurface(m_session);
+    m_flipSurface->SetShowFrameRate(m_document->GetFlipOption() != 0);
+    m_flipSurface->SetOffset(POINT{0, 0});
+    m_root = m_flipSurface;
+    m_flipSurface->SetRect(whole, true);
+    if (!m_flipSurface->Initialise(whole)) {
+        delete m_flipSurface;
+        m_flipSurface = nullptr;
+        m_root = nullptr;
+        return false;
+    }
+    m_pictureRect = whole;
+    SetUpBackground();
     return true;
+}
+
+void ZELScreenSaverView::SetUpBackground() {
+    if (m_root == nullptr) return;
+    delete m_backgroundSurface;
+    const RECT whole = m_root->GetRect();
+    m_backgroundSurface = new TQDXObjectSurface(m_root, m_session);
+    m_backgroundSurface->SetRect(whole, true);
+    // Below every sprite of the default depth.
+    m_backgroundSurface->RestackUnder();
+    m_backgroundSurface->CreateBlitter();
+    m_backgroundSurface->Initialise(whole);
+    // Black until the background layer draws its own picture here.
+    if (TQGfxDC* dc = m_backgroundSurface->GetDC()) {
+        dc->FillRect(whole, 0x000000);
+        m_backgroundSurface->ReleaseDC();
+    }
+    m_backgroundSurface->InvalidateAll();
 }
 
 void ZELScreenSaverView::TearDown() {
@@ -33,8 +183,17 @@ void ZELScreenSaverView::TearDown() {
         ShowCursor(TRUE);
         m_cursorHidden = false;
     }
-    m_picture.clear();
-    m_picture.shrink_to_fit();
+    // The layers leave the root's children as they go, so they go first.
+    delete m_backgroundSurface;
+    m_backgroundSurface = nullptr;
+    delete m_flipSurface;
+    m_flipSurface = nullptr;
+    m_root = nullptr;
+    if (m_session != nullptr) {
+        m_session->Close();
+        delete m_session;
+        m_session = nullptr;
+    }
     m_pictureRect = RECT{0, 0, -1, -1};
 }
 
@@ -51,9 +210,7 @@ bool ZELScreenSaverView::Stop() {
 
 void ZELScreenSaverView::SetMute(bool mute) { m_muted = mute; }
 
-DWORD ZELScreenSaverView::GetShowTime() const {
-    return m_playing ? timeGetTime() - m_startTime : 0;
-}
+DWORD ZELScreenSaverView::GetShowTime() const { return m_playing ? timeGetTime() - m_startTime : 0; }
 
 RECT ZELScreenSaverView::GetPictureRect() const {
     if (!HasDisplay()) return RECT{0, 0, 0, 0};
@@ -66,15 +223,16 @@ void ZELScreenSaverView::GetPictureSize(int* width, int* height) const {
     if (height) *height = r.bottom;
 }
 
-bool ZELScreenSaverView::InvalidateDisplay(const RECT& /*area*/) {
-    // Every frame presents the whole picture, so any area is drawn again at
-    // the next frame; only a missing display is worth reporting.
-    return HasDisplay();
+bool ZELScreenSaverView::InvalidateDisplay(const RECT& area) {
+    if (m_root == nullptr) return false;
+    m_root->Invalidate(area);
+    return true;
 }
 
 void ZELScreenSaverView::FrameStep(int /*argument*/) {
-    if (!HasDisplay()) return;
-    // The scene is still empty: the picture stays black.
-    platform::Present(m_picture.data(), m_pictureRect.right, m_pictureRect.bottom,
-                      m_pictureRect.right * int(sizeof(uint32_t)));
+    if (!m_playing || m_root == nullptr) return;
+    // The emulated display shows only what is flipped to it, and one picture
+    // goes out per frame: a frame with nothing dirty repaints the whole root.
+    if (!TQIsRectSet(m_root->GetDirtyRect())) m_root->InvalidateAll();
+    m_root->Update(true);
 }

@@ -1,20 +1,43 @@
-// The presentation controller: given a loaded document it takes the display,
-// plays the scene and presents one picture per frame.
+// The presentation controller: given a loaded document it takes the screen
+// with DirectDraw, chooses a display mode, builds the drawing tree (the flip
+// chain as root, the background layer under everything) and presents it
+// every frame.
 //
-// This is the early form of the view: the display is a plain picture of the
-// document's size that is presented every frame. The drawing tree, the
-// display-mode choice and the scene itself replace it as they arrive.
+// Still to come: the desktop snapshot and the background's own drawing, the
+// foreground layer, the frame buffer, the sprites and the play steps.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/DDraw.h"
 #include "platform/Win32.h"
 
+class TQDXFlipSurface;
+class TQDXObjectSurface;
+class TQGfxSession;
+class TQGfxSurface;
 class ZELScreenSaver;
 
 class ZELScreenSaverView {
 public:
+    // One candidate display mode. The refresh rate (0 = default) is only
+    // reported, never asked for.
+    struct ScreenModeInfo {
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t bitsPerPixel = 0;
+        int32_t refreshRate = 0;
+    };
+
+    // What to do with a candidate mode when it is tried.
+    enum class ModeAction {
+        kSkip,    // the desktop cannot show it
+        kKeep,    // use the display as it is, whatever its mode
+        kSame,    // the display is already in this mode
+        kChange,  // set the display mode first
+    };
+
     ZELScreenSaverView();
     virtual ~ZELScreenSaverView();
     ZELScreenSaverView(const ZELScreenSaverView&) = delete;
@@ -33,7 +56,8 @@ public:
     virtual bool IsWindowed() const = 0;
     virtual HWND GetWindow() const { return nullptr; }
 
-    // One frame of the show: advances the show clock and presents the picture.
+    // One frame of the show: repaints what is dirty through the root and
+    // flips.
     void FrameStep(int argument);
 
     ZELScreenSaver* GetDocument() const { return m_document; }
@@ -41,19 +65,53 @@ public:
     RECT GetPictureRect() const;
     void GetPictureSize(int* width, int* height) const;
     // Whether a display is set up (Attach succeeded and TearDown has not run).
-    bool HasDisplay() const { return !m_picture.empty(); }
+    bool HasDisplay() const { return m_root != nullptr; }
     // Marks an area of the display to be drawn again at the next frame.
     // Returns false when there is no display.
     bool InvalidateDisplay(const RECT& area);
+
+    TQGfxSession* GetSession() const { return m_session; }
+    TQGfxSurface* GetRoot() const { return m_root; }
+    TQDXObjectSurface* GetBackgroundSurface() const { return m_backgroundSurface; }
+    // The candidate modes of the last set-up, in trying order.
+    const std::vector<ScreenModeInfo>& GetModes() const { return m_modes; }
+
+    // Adds one mode DirectDraw reports to `modes` when it suits a document of
+    // the given display size and depth: RGB only, one of the standard sizes,
+    // nothing larger or deeper than the document. The list stays widest
+    // first, deepest first within a width, non-palette modes before 8-bit.
+    static void CollectMode(std::vector<ScreenModeInfo>& modes, const DDSURFACEDESC& mode, int documentWidth,
+                            int documentHeight, int documentBitsPerPixel);
+    // Whether `mode` goes before `listed`.
+    static bool RanksAhead(const ScreenModeInfo& mode, const ScreenModeInfo& listed);
+    // All the modes `directDraw` offers, collected as above. False when the
+    // enumeration itself failed; what was collected is kept.
+    static bool EnumerateModes(IDirectDraw2* directDraw, int documentWidth, int documentHeight,
+                               int documentBitsPerPixel, std::vector<ScreenModeInfo>& modes);
+    // For a palette show that found no RGB mode: the 8-bit standard sizes
+    // from the document's width down. Other widths add nothing.
+    static void AddPaletteModes(std::vector<ScreenModeInfo>& modes, int documentWidth);
+    // How `mode` is tried on a screen of the given size and depth.
+    static ModeAction ChooseModeAction(const ScreenModeInfo& mode, bool useDesktopMode, bool first, int screenWidth,
+                                       int screenHeight, int screenBitsPerPixel);
 
 protected:
     void TearDown();
 
 private:
+    bool InitialiseFullScreen();
+    // Sets the display up in `mode`: false when its flip chain fails.
+    bool TryMode(const ScreenModeInfo& mode);
+    void SetUpBackground();
+
     ZELScreenSaver* m_document = nullptr;
-    RECT m_pictureRect{0, 0, -1, -1};
-    std::vector<uint32_t> m_picture;
+    TQGfxSession* m_session = nullptr;
+    TQDXFlipSurface* m_flipSurface = nullptr;
+    TQDXObjectSurface* m_backgroundSurface = nullptr;
+    TQGfxSurface* m_root = nullptr;
     bool m_cursorHidden = false;
+    RECT m_pictureRect{0, 0, -1, -1};
+    std::vector<ScreenModeInfo> m_modes;
     bool m_playing = false;
     bool m_muted = false;
     DWORD m_startTime = 0;

@@ -33,8 +33,8 @@ struct RunResult {
 
 std::string SmallDocument(const TempDir& dir, const std::string& name = "doc.scr") {
     docwriter::Document doc;
-    doc.settings->Width = 64;
-    doc.settings->Height = 48;
+    doc.settings->Width = 640;  // the smallest display mode
+    doc.settings->Height = 480;
     std::string path = dir.File(name);
     testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());
     return path;

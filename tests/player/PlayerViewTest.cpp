@@ -63,18 +63,21 @@ TEST(PlayerView, FullScreenPopupWindow) {
 }
 
 TEST(PlayerView, BarsAroundTheScene) {
+    // The picture has the size of the display mode chosen for the document.
     struct Case {
+        const char* screen;
         int width, height;
         RECT first, second;
     };
     const Case cases[] = {
-        {800, 450, {0, 0, 800, 75}, {0, 524, 800, 600}},
-        {640, 600, {0, 0, 80, 600}, {719, 0, 800, 600}},
-        {800, 600, {0, 0, 0, 600}, {799, 0, 800, 600}},
+        {"800x600x32", 640, 480, {0, 0, 800, 60}, {0, 539, 800, 600}},
+        {"800x600x32", 720, 500, {0, 0, 800, 60}, {0, 539, 800, 600}},  // no mode of its own: 640 x 480
+        {"1024x480x32", 640, 480, {0, 0, 192, 480}, {831, 0, 1024, 480}},
+        {"800x600x32", 800, 600, {0, 0, 0, 600}, {799, 0, 800, 600}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        HeadlessPlayer env("800x600x32");
+        SCOPED_TRACE(testing::Message() << c.screen << " " << c.width << "x" << c.height);
+        HeadlessPlayer env(c.screen);
         ZELPlayerApp app;
         ASSERT_TRUE(app.Initialise(GetDXVersion));
         ASSERT_TRUE(app.LoadScreenSaver(WriteSizedDocument(env.Dir(), c.width, c.height).c_str()));
