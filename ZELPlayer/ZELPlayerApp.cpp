@@ -33,7 +33,10 @@ DWORD ReadDword(HKEY key, const char* name, DWORD fallback) {
 
 }  // namespace
 
-ZELPlayerApp::ZELPlayerApp() { TQRegisterApp(this); }
+ZELPlayerApp::ZELPlayerApp() {
+    m_palette.SetDefault();
+    TQRegisterApp(this);
+}
 
 ZELPlayerApp::~ZELPlayerApp() {
     TidyUp();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ZELApp.h"
+#include "GfxLib/TQGfxPalette.h"
 #include "foundation/TQUpdateTargetList.h"
 #include "platform/Win32.h"
 
@@ -28,6 +29,8 @@ public:
     TQSoundObserver* GetSoundObserver() override { return nullptr; }
     ZELScreenSaver* GetScreenSaver() override { return m_document; }
     ZELResourceManager* GetResourceManager() override { return m_resourceManager; }
+    // The application palette: the built-in 256 colours.
+    virtual TQGfxPalette* GetPalette() { return &m_palette; }
 
     // Runs the whole show for the document at `path` and tidies up.
     void Go(HINSTANCE instance, const char* path, HWND parent);
@@ -53,6 +56,7 @@ private:
     HINSTANCE m_instance = nullptr;
     ZELResourceManager* m_resourceManager = nullptr;
     TQUpdateTargetList m_updateTargets;
+    TQGfxPalette m_palette;
     ZELScreenSaver* m_document = nullptr;
     ZELScreenSaverPlayerView* m_view = nullptr;
     bool m_closeDisabled = false;

@@ -199,6 +199,16 @@ TEST(PlayerMute, RegistryValueOfTheDocumentsName) {
     EXPECT_FALSE(app.IsMuted()) << "no Savers key";
 }
 
+TEST(PlayerStart, TheApplicationPaletteIsTheBuiltInOne) {
+    HeadlessPlayer env;
+    ZELPlayerApp app;
+    TQGfxPalette* palette = app.GetPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->IsValid());
+    EXPECT_EQ(palette->GetCount(), 256);
+    EXPECT_EQ(palette->MapColour(0x00FF00FF), 253) << "magenta, the key colour";
+}
+
 TEST(PlayerLoad, DocumentAndResourceFile) {
     HeadlessPlayer env;
     ZELPlayerApp app;
