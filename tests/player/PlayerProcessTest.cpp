@@ -194,6 +194,16 @@ TEST(PlayerProcess, SelfPlayingCopy) {
     EXPECT_EQ(run.frames, 3) << run.errors;
 }
 
+// A frame that throws (here the display's surfaces are lost at the fifth
+// flip) ends the show; the player tidies up and exits with code 0.
+TEST(PlayerProcess, AFrameThatThrowsEndsTheShow) {
+    TempDir dir;
+    RunResult run = RunPlayer({SmallDocument(dir)}, {{"ZEL_FRAMES", "30"}, {"ZEL_FAULTS", "lose-surfaces-at-frame:5"}});
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.frames, 4) << run.errors;
+}
+
 TEST(PlayerProcess, MalformedSettingIsReported) {
     TempDir dir;
     RunResult run = RunPlayer({SmallDocument(dir)}, {{"ZEL_FRAMES", "2"}, {"ZEL_CLOCK", "sometimes"}});
