@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GfxLib/TQPackedDib.h"
 #include "GfxLib/TQPalette.h"
 #include "foundation/TQApp.h"
 
@@ -43,13 +44,7 @@ void TQDIBSection::BuildHeader(int width, int height, int bitCount, TQPalette* p
     const size_t bytes = sizeof(BITMAPINFOHEADER) + 4 * tableEntries;
     m_info = std::make_unique<uint8_t[]>(bytes);
     std::memset(m_info.get(), 0, bytes);
-    BITMAPINFOHEADER& h = GetInfo()->bmiHeader;
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = WORD(bitCount);
-    h.biCompression = BI_RGB;
+    GetInfo()->bmiHeader = TQMakeDibHeader(width, height, bitCount);
     RGBQUAD* table = GetInfo()->bmiColors;
     if (bitCount == 8) {
         // A palette without colours gives the default ones, not a copy

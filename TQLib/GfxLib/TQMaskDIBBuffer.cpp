@@ -78,13 +78,7 @@ bool TQMaskDIBBuffer::Create(int width, int height, int bitCount, TQPalette* pal
     if (bitCount == 8 && colours == nullptr) return false;
     const int tableEntries = bitCount <= 8 ? 1 << bitCount : 0;
     std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 4 * size_t(tableEntries), 0);
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = WORD(bitCount);
-    h.biCompression = BI_RGB;
+    const BITMAPINFOHEADER h = TQMakeDibHeader(width, height, bitCount);
     std::memcpy(header.data(), &h, sizeof h);
     auto* table = reinterpret_cast<RGBQUAD*>(header.data() + sizeof h);
     if (bitCount == 8) std::memcpy(table, colours, sizeof(RGBQUAD) * std::min(palette->GetCount(), 256));

@@ -108,3 +108,14 @@ TQDibChannelMasks TQGetDibChannelMasks(const BITMAPINFOHEADER* header) {
     if (header->biBitCount == 16) return {0x7C00, 0x03E0, 0x001F};
     return {0x00FF0000, 0x0000FF00, 0x000000FF};
 }
+
+BITMAPINFOHEADER TQMakeDibHeader(int width, int height, int bitCount) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = WORD(bitCount);
+    h.biCompression = BI_RGB;
+    return h;
+}

@@ -26,6 +26,10 @@ struct TQPackedDibLayout {
 // Bytes per row of a DIB: bitCount x width bits rounded up to 32-bit words.
 uint64_t TQDibStride(int64_t width, int bitCount);
 
+// The header of an uncompressed DIB of this size and depth (a negative
+// height for top-down rows); the colour table that follows is the caller's.
+BITMAPINFOHEADER TQMakeDibHeader(int width, int height, int bitCount);
+
 // The colour table entries that follow a header: biClrUsed, or 2^bitCount
 // when that is 0 and the depth is 8 bits or less.
 uint64_t TQDibColourCount(const BITMAPINFOHEADER& header);
