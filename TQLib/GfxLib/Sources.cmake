@@ -20,3 +20,6 @@ target_sources(tqlib PRIVATE
 include(${CMAKE_CURRENT_LIST_DIR}/Spans.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Tree.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DirectDraw.cmake)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/DibSurface.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/DibSurface.cmake)
+endif()

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/Desktop.h"
+
 namespace platform::core {
 namespace {
 
@@ -41,7 +43,41 @@ bool DisplayAvailable() {
     return State().available;
 }
 
-ScreenMode Screen() { return StartedDisplayDriver().screenMode(); }
+ScreenMode RealScreen() { return StartedDisplayDriver().screenMode(); }
+
+namespace {
+struct EmulatedScreen {
+    std::mutex mutex;
+    bool active = false;
+    ScreenMode mode{0, 0, 0};
+};
+EmulatedScreen& Emulated() {
+    static EmulatedScreen* emulated = new EmulatedScreen;
+    return *emulated;
+}
+}  // namespace
+
+ScreenMode Screen() {
+    EmulatedScreen& e = Emulated();
+    {
+        std::lock_guard<std::mutex> lock(e.mutex);
+        if (e.active) return e.mode;
+    }
+    return RealScreen();
+}
+
+void SetEmulatedScreen(const ScreenMode* mode) {
+    ScreenMode before = Screen();
+    {
+        EmulatedScreen& e = Emulated();
+        std::lock_guard<std::mutex> lock(e.mutex);
+        e.active = mode != nullptr;
+        if (mode) e.mode = *mode;
+    }
+    ScreenMode after = Screen();
+    if (before.width != after.width || before.height != after.height || before.bpp != after.bpp)
+        DisplayChanged(before, after);
+}
 
 void PumpDisplayEvents() {
     DriverState& s = State();

@@ -47,7 +47,14 @@ const DisplayDriver& StartedDisplayDriver();
 // The backend if something has started it, else null (no start).
 const DisplayDriver* DisplayDriverIfStarted();
 bool DisplayAvailable();
+// The screen as programs see it: the emulated display mode while a
+// DirectDraw owner holds one, else the real desktop.
 ScreenMode Screen();
+// The real desktop, whatever mode is emulated.
+ScreenMode RealScreen();
+// Sets (or, with null, ends) the emulated display mode. Full-screen windows
+// follow the change and hear of it as they would of a real mode change.
+void SetEmulatedScreen(const ScreenMode* mode);
 // Lets the backend deliver input; only on the thread that started it.
 void PumpDisplayEvents();
 // Whether the calling thread may wait inside the backend.

@@ -54,6 +54,11 @@ void Present(const uint32_t* pixels, int width, int height, int pitch) {
     core::StartedDisplayDriver().present(pixels, width, height, pitch, index);
 }
 
+void Refresh(const uint32_t* pixels, int width, int height, int pitch) {
+    if (!pixels || width <= 0 || height <= 0 || int64_t(pitch) < int64_t(width) * 4) return;
+    core::StartedDisplayDriver().present(pixels, width, height, pitch, -1);
+}
+
 long PresentedFrameCount() { return g_presented; }
 
 bool ProbeDisplay() { return core::DisplayAvailable(); }

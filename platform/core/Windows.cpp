@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Desktop.h"
+#include "ddraw/DesktopPicture.h"
 
 namespace platform::core {
 namespace {
@@ -117,7 +118,11 @@ void SyncDisplayWindow() {
     if (shown == a.hwnd && width == a.width && height == a.height) return;
     const DisplayDriver& driver = StartedDisplayDriver();
     if (a.hwnd && a.hwnd != shown) driver.windowGone(a.hwnd);
-    if (shown) driver.windowShown(shown, title.c_str(), width, height);
+    if (shown) {
+        // The desktop picture is taken before the window first covers it.
+        ddraw::DesktopPicture();
+        driver.windowShown(shown, title.c_str(), width, height);
+    }
     a.hwnd = shown;
     a.width = width;
     a.height = height;

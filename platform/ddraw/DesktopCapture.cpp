@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/DisplayDriver.h"
+#include "ddraw/DesktopPicture.h"
 #include "platform/DDraw.h"
 #include "platform/Platform.h"
 
@@ -123,12 +125,47 @@ bool CaptureDesktop(std::vector<uint32_t>& pixels, int& width, int& height) {
     if (OnX11() && CaptureX11Root(pixels, width, height)) return true;
     const char* file = std::getenv("ZEL_DESKTOP_IMAGE");
     if (file && *file && ReadPng(file, pixels, width, height)) return true;
-    core::ScreenMode screen = core::Screen();
+    core::ScreenMode screen = core::RealScreen();
     if (screen.width <= 0 || screen.height <= 0) return false;
     width = screen.width;
     height = screen.height;
     FixedPicture(pixels, width, height);
     return true;
 }
+
+namespace {
+struct DesktopCache {
+    std::mutex mutex;
+    bool taken = false;
+    long captures = 0;
+    ddraw::DesktopImage image;
+};
+DesktopCache& Cache() {
+    static DesktopCache* cache = new DesktopCache;
+    return *cache;
+}
+}  // namespace
+
+namespace ddraw {
+const DesktopImage& DesktopPicture() {
+    DesktopCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (!cache.taken) {
+        cache.taken = true;
+        if (!CaptureDesktop(cache.image.pixels, cache.image.width, cache.image.height)) cache.image = DesktopImage{};
+        cache.image.generation = ++cache.captures;
+    }
+    return cache.image;
+}
+}  // namespace ddraw
+
+namespace test {
+void ForgetDesktopPicture() {
+    DesktopCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.taken = false;
+    cache.image = ddraw::DesktopImage{};
+}
+}  // namespace test
 
 }  // namespace platform

@@ -73,15 +73,27 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, D
         if (SameMode(refused, width, height, bpp)) return DDERR_GENERIC;
     for (const DisplayMode& mode : session_->config.modes) {
         if (!SameMode(mode, width, height, bpp)) continue;
-        session_->current = mode;
+        UseMode(mode);
         return DD_OK;
     }
     return DDERR_INVALIDMODE;
 }
 
 HRESULT DirectDrawObject::RestoreDisplayMode() {
-    session_->current = session_->desktop;
+    UseMode(session_->desktop);
     return DD_OK;
+}
+
+void DirectDrawObject::UseMode(const DisplayMode& mode) {
+    bool wasEmulated = !(session_->current == session_->desktop);
+    session_->current = mode;
+    if (!(mode == session_->desktop)) {
+        // Windows reports a 5-5-5 display as 16 bits.
+        platform::core::ScreenMode screen{mode.width, mode.height, mode.depth == 15 ? 16 : mode.depth};
+        platform::core::SetEmulatedScreen(&screen);
+    } else if (wasEmulated) {
+        platform::core::SetEmulatedScreen(nullptr);
+    }
 }
 
 HRESULT DirectDrawObject::GetDisplayMode(DDSURFACEDESC* desc) {
@@ -110,7 +122,7 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, IUnknown* outer) {
     auto session = std::make_shared<Session>();
     session->config = ReadConfig();
     if (session->config.faults.noDirectDraw) return DDERR_NODIRECTDRAWHW;
-    platform::core::ScreenMode screen = platform::core::Screen();
+    platform::core::ScreenMode screen = platform::core::RealScreen();
     if (screen.width <= 0 || screen.height <= 0) return DDERR_NODIRECTDRAWHW;  // no display at all
     session->desktop = DisplayMode{screen.width, screen.height, 32};
     session->current = session->desktop;

@@ -14,7 +14,7 @@ class DirectDrawObject final : public RefCounted<IDirectDraw2> {
 public:
     explicit DirectDrawObject(std::shared_ptr<Session> session) : session_(std::move(session)) {}
     // Releasing the object gives the desktop its own mode back.
-    ~DirectDrawObject() override { session_->current = session_->desktop; }
+    ~DirectDrawObject() override { UseMode(session_->desktop); }
 
     HRESULT QueryInterface(REFIID riid, void** out) override;
     HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) override;
@@ -29,6 +29,10 @@ public:
     HRESULT WaitForVerticalBlank(DWORD /*flags*/, HANDLE /*event*/) override { return DD_OK; }
 
 private:
+    // Makes `mode` the display's; any mode but the desktop's is emulated,
+    // and programs see it as the screen.
+    void UseMode(const DisplayMode& mode);
+
     HRESULT CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawSurface2** out);
     HRESULT CreateOffscreen(const DDSURFACEDESC& desc, IDirectDrawSurface2** out);
 

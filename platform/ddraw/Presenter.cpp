@@ -72,12 +72,15 @@ void ConvertToXrgb(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256
     }
 }
 
-void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette) {
+void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette, bool refresh) {
     test::PresentedPicture& picture = LastPicture();
     ConvertToXrgb(buffer, palette, picture.pixels);
     picture.width = buffer.Width();
     picture.height = buffer.Height();
-    platform::Present(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
+    if (refresh)
+        platform::Refresh(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
+    else
+        platform::Present(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
 }
 
 }  // namespace platform::ddraw

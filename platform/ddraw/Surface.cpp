@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "gdi/ScreenTarget.h"
+
 namespace platform::ddraw {
 
 namespace {
@@ -25,10 +27,18 @@ Surface::Surface(std::shared_ptr<Session> session, std::shared_ptr<Chain> chain,
 }
 
 Surface::~Surface() {
+    if (screen_) gdi::RemoveScreenTarget(this);
     if (dc_) ReleaseDC(dc_);
     if (backBuffer_) backBuffer_->Release();
     Forget(session_->surfaces, this);
     Forget(chain_->members, this);
+}
+
+void Surface::BecomeScreen() {
+    screen_ = true;
+    gdi::InstallScreenTarget(gdi::ScreenTarget{
+        [](void* owner) { return static_cast<Surface*>(owner)->Buffer().Bitmap(); },
+        [](void* owner) { static_cast<Surface*>(owner)->Present(true); }, this});
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** out) {

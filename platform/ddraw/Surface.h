@@ -51,12 +51,16 @@ public:
     void AttachBackBuffer(Surface* back) { backBuffer_ = back; }
     void MarkLost() { chain_->lost = true; }
     bool Busy() const { return locks_ > 0 || dc_ != nullptr; }
+    // Makes this primary surface what screen and window device contexts
+    // draw on, until it is released.
+    void BecomeScreen();
 
 private:
     HRESULT BlitFrom(const RECT& dst, Surface& src, const RECT& srcArea, bool keyed);
     void DescribeInto(DDSURFACEDESC& desc);
     bool ChainBusy() const;
-    void Present();
+    // Shows the front buffer: a new frame, or the same one drawn on again.
+    void Present(bool refresh = false);
 
     std::shared_ptr<Session> session_;
     std::shared_ptr<Chain> chain_;
@@ -68,6 +72,7 @@ private:
     HDC dc_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
     Surface* backBuffer_ = nullptr;  // holds a reference
+    bool screen_ = false;
 };
 
 // The surface `surface` stands for, or null for an interface that is not ours.

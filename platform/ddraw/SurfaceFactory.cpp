@@ -57,6 +57,8 @@ HRESULT DirectDrawObject::CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawSu
                               DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | memory | chainCaps |
                                   (flipping ? DDSCAPS_FRONTBUFFER : 0));
     if (flipping) front->AttachBackBuffer(new Surface(session_, chain, 1, DDSCAPS_BACKBUFFER | memory | chainCaps));
+    // The exclusive owner's primary surface is the screen that GDI draws on.
+    if (session_->Exclusive()) front->BecomeScreen();
     *out = front;
     return DD_OK;
 }

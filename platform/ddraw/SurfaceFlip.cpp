@@ -31,8 +31,8 @@ HRESULT Surface::Flip(IDirectDrawSurface2* target, DWORD /*flags*/) {
     return DD_OK;
 }
 
-void Surface::Present() {
-    PresentBuffer(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette());
+void Surface::Present(bool refresh) {
+    PresentBuffer(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), refresh);
 }
 
 HRESULT Surface::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface2** out) {

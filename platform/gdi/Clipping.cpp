@@ -12,10 +12,14 @@ namespace {
 
 // What a DC may draw on when it has no clip region of its own.
 RECT WholeArea(HDC__& dc) {
-    if (const Surface* s = SurfaceOf(dc)) return RECT{0, 0, s->width, s->height};
     RECT client{0, 0, platform::core::Screen().width, platform::core::Screen().height};
     if (dc.hwnd) GetClientRect(dc.hwnd, &client);
-    return client;
+    const Surface* s = SurfaceOf(dc);
+    if (!s) return client;
+    RECT whole{0, 0, s->width, s->height};
+    if (!DrawsOnWindow(dc)) return whole;
+    RECT visible = Intersect(whole, client);
+    return IsEmpty(visible) ? RECT{0, 0, 0, 0} : visible;
 }
 
 RectList CurrentClip(HDC__& dc) { return dc.state.clip ? *dc.state.clip : RectList{WholeArea(dc)}; }

@@ -7,6 +7,7 @@
 
 #include "core/DisplayDriver.h"
 #include "gdi/Regions.h"
+#include "gdi/ScreenTarget.h"
 
 namespace platform::gdi {
 namespace {
@@ -62,7 +63,9 @@ void ReleaseDeviceContext(HDC dc) {
         std::lock_guard<std::mutex> lock(Contexts().mutex);
         if (!Contexts().live.erase(dc)) return;
     }
+    bool window = DrawsOnWindow(*dc);
     delete dc;
+    if (window) WindowContextReleased();
 }
 
 HDC__* FindDeviceContext(HDC dc) {
@@ -73,6 +76,7 @@ HDC__* FindDeviceContext(HDC dc) {
 }
 
 Surface* SurfaceOf(HDC__& dc) {
+    if (dc.kind != HDC__::Kind::Memory) return ScreenSurface(DrawsOnWindow(dc));
     auto* bitmap = static_cast<BitmapObject*>(dc.state.bitmap);
     return bitmap ? &bitmap->surface : nullptr;
 }
@@ -194,7 +198,8 @@ int GetDeviceCaps(HDC dc, int index) {
     if (!context) return 0;
     const Surface* surface = SurfaceOf(*context);
     switch (index) {
-    case BITSPIXEL: return surface ? surface->bpp : platform::core::Screen().bpp;
+    // The screen's depth is the display mode's, whatever picture stands for it.
+    case BITSPIXEL: return surface && context->kind == HDC__::Kind::Memory ? surface->bpp : platform::core::Screen().bpp;
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;

@@ -70,11 +70,12 @@ HDC NewDeviceContext(HDC__::Kind kind, HWND hwnd);
 void ReleaseDeviceContext(HDC dc);
 // The live context of `dc`, or null (with ERROR_INVALID_HANDLE set).
 HDC__* FindDeviceContext(HDC dc);
-// The surface a DC draws on, or null (screen and window DCs have none).
+// The surface a DC draws on, or null. Screen and window DCs draw on the
+// screen target (see ScreenTarget.h).
 Surface* SurfaceOf(HDC__& dc);
 // Whether `object` is selected into any DC, now or in a saved state.
 bool IsSelectedAnywhere(const GdiObject* object);
-// Drawing on window DCs is recorded for tests.
+// Drawing on window DCs is also recorded for tests.
 inline bool DrawsOnWindow(const HDC__& dc) { return dc.kind == HDC__::Kind::Window || dc.kind == HDC__::Kind::Paint; }
 
 }  // namespace platform::gdi

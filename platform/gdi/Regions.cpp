@@ -112,6 +112,10 @@ int RegionKind(const RectList& rects) {
 
 RectList DrawableArea(const HDC__& dc, const Surface& surface) {
     RECT whole{0, 0, surface.width, surface.height};
+    // A window draws on the screen only within its client area.
+    RECT client;
+    if (DrawsOnWindow(dc) && dc.hwnd && GetClientRect(dc.hwnd, &client)) whole = Intersect(whole, client);
+    if (IsEmpty(whole)) return {};
     if (!dc.state.clip) return {whole};
     RectList out;
     for (const RECT& r : *dc.state.clip) {

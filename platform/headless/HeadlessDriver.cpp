@@ -128,7 +128,7 @@ void ReportDumpFailure(HeadlessState& s, const std::string& error) {
 void Present(const uint32_t* pixels, int width, int height, int pitch, long frameIndex) {
     HeadlessState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.dumpDir.empty() || frameIndex % s.dumpEvery != 0) return;
+    if (s.dumpDir.empty() || frameIndex < 0 || frameIndex % s.dumpEvery != 0) return;
     std::string error;
     if (!s.dumpFolderReady) {
         if (!MakeFolders(s.dumpDir, &error)) return ReportDumpFailure(s, error);

@@ -12,10 +12,12 @@ using player_test::HeadlessPlayer;
 
 namespace {
 
-std::string WriteSizedDocument(const testing_support::TempDir& dir, int width, int height) {
+std::string WriteSizedDocument(const testing_support::TempDir& dir, int width, int height,
+                               bool useDesktopMode = false) {
     docwriter::Document doc;
     doc.settings->Width = width;
     doc.settings->Height = height;
+    doc.settings->UseDesktopMode = useDesktopMode;
     std::string path = dir.File("doc.scr");
     testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());
     return path;
@@ -64,23 +66,29 @@ TEST(PlayerView, FullScreenPopupWindow) {
 
 TEST(PlayerView, BarsAroundTheScene) {
     // The picture has the size of the display mode chosen for the document.
+    // A mode change makes the window that size too, so only a document that
+    // keeps the desktop's mode on a screen of no standard size leaves room
+    // for bars; otherwise the right bar is the one-pixel column at the edge.
     struct Case {
         const char* screen;
         int width, height;
+        bool useDesktopMode;
         RECT first, second;
     };
     const Case cases[] = {
-        {"800x600x32", 640, 480, {0, 0, 800, 60}, {0, 539, 800, 600}},
-        {"800x600x32", 720, 500, {0, 0, 800, 60}, {0, 539, 800, 600}},  // no mode of its own: 640 x 480
-        {"1024x480x32", 640, 480, {0, 0, 192, 480}, {831, 0, 1024, 480}},
-        {"800x600x32", 800, 600, {0, 0, 0, 600}, {799, 0, 800, 600}},
+        {"800x700x32", 640, 480, true, {0, 0, 800, 50}, {0, 649, 800, 700}},  // the desktop's size: 800 x 600
+        {"1024x480x32", 640, 480, true, {0, 0, 192, 480}, {831, 0, 1024, 480}},
+        {"800x600x32", 640, 480, false, {0, 0, 0, 480}, {639, 0, 640, 480}},
+        {"800x600x32", 720, 500, false, {0, 0, 0, 480}, {639, 0, 640, 480}},  // no mode of its own: 640 x 480
+        {"800x600x32", 800, 600, false, {0, 0, 0, 600}, {799, 0, 800, 600}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screen << " " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << c.screen << " " << c.width << "x" << c.height << " " << c.useDesktopMode);
         HeadlessPlayer env(c.screen);
         ZELPlayerApp app;
         ASSERT_TRUE(app.Initialise(GetDXVersion));
-        ASSERT_TRUE(app.LoadScreenSaver(WriteSizedDocument(env.Dir(), c.width, c.height).c_str()));
+        ASSERT_TRUE(
+            app.LoadScreenSaver(WriteSizedDocument(env.Dir(), c.width, c.height, c.useDesktopMode).c_str()));
         ZELScreenSaverPlayerView view(nullptr, false);
         ASSERT_TRUE(view.Attach(app.GetScreenSaver()));
         std::vector<RECT> bars = PaintedBars(view);

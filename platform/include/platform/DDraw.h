@@ -294,6 +294,9 @@ struct PresentedPicture {
     int height = 0;
 };
 const PresentedPicture& LastDirectDrawPicture();
+// The screen context reads the desktop picture captured on first use; this
+// makes the next use capture again (after a test changed ZEL_DESKTOP_IMAGE).
+void ForgetDesktopPicture();
 }  // namespace test
 
 }  // namespace platform

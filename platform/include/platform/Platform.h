@@ -57,6 +57,9 @@ bool ProbeDisplay();
 // bytes per row. The SDL backend scales it to the window keeping its aspect
 // (black bars); the headless backend writes it to ZEL_DUMP as a PNG.
 void Present(const uint32_t* pixels, int width, int height, int pitch);
+// Shows the current picture again after it was drawn on between frames (a
+// window painting on the screen). It is no new frame: nothing is dumped.
+void Refresh(const uint32_t* pixels, int width, int height, int pitch);
 // Frames presented so far in this process.
 long PresentedFrameCount();
 
