@@ -1,15 +1,32 @@
-// The optional layer laid over the scene.
+// The optional layer laid over the scene: an image, usually with a
+// transparent colour, stretched, placed at an anchor, tiled or fitted.
 #pragma once
+
+#include <cstdint>
 
 #include "ZELStaticLayer.h"
 
+class TQGfxSurface;
+class TQPalette;
+
 class ZELForeground : public ZELStaticLayer {
 public:
-    // Reads whether the layer is shown, from the sub-folder with key 4. Its
-    // image and placement are read once images can be drawn.
-    void Load(TQFolderFile& reader) override;
-    bool IsEnabled() const { return m_enabled; }
+    enum PlacementMode : int32_t { kStretched = 0, kAnchored = 1, kTiled = 2, kFitted = 3 };
+    static constexpr int32_t kCentre = 155;
+    // Where the layer paints its transparent pixels.
+    static constexpr uint32_t kTransparentColour = 0x00FF00FF;
 
-private:
-    bool m_enabled = false;
+    // Reads the record from the sub-folder with key 4.
+    void Load(TQFolderFile& reader) override;
+    // Draws the image into `area` of the target; pixels of the image's
+    // transparent colour become magenta. Nothing without an image.
+    void Draw(TQGfxSurface& target, const RECT& area, TQPalette* palette) const;
+    // The image's transparent colour, -1 when it has none or no image.
+    int32_t GetTransparentColour() const;
+
+    bool IsEnabled() const { return enabled; }
+
+    int32_t placementMode = kStretched;
+    int32_t anchor = kCentre;
+    bool enabled = false;
 };

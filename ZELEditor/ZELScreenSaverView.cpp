@@ -6,6 +6,10 @@
 #include "GfxLib/TQDXObjectSurface.h"
 #include "GfxLib/TQGfxDC.h"
 #include "GfxLib/TQGfxSession.h"
+#include "GfxLib/TQFitToAspect.h"
+#include "GfxLib/TQGfxPalette.h"
+#include "ZELBackground.h"
+#include "ZELForeground.h"
 #include "ZELScreenSaver.h"
 
 namespace {
@@ -125,6 +129,8 @@ bool ZELScreenSaverView::InitialiseFullScreen() {
     // A failed enumeration still leaves whatever it collected to try.
     EnumerateModes(m_session->GetDirectDraw(), documentWidth, documentHeight, documentBits, m_modes);
     if (documentBits == 8 && m_modes.empty()) AddPaletteModes(m_modes, documentWidth);
+    // The desktop is copied before any mode change can alter it.
+    if (ZELBackground* background = m_document->GetBackground()) background->TakeDesktopSnapshot(m_session);
 
     const bool useDesktopMode = m_document->UsesDesktopMode();
     bool first = true;
@@ -157,25 +163,138 @@ bool ZELScreenSaverView::TryMode(const ScreenModeInfo& mode) {
     }
     m_pictureRect = whole;
     SetUpBackground();
+    SetUpForeground();
     return true;
+}
+
+TQDXObjectSurface* ZELScreenSaverView::NewLayerSurface(const RECT& whole, bool underSprites) {
+    auto* surface = new TQDXObjectSurface(m_root, m_session);
+    surface->SetRect(whole, true);
+    if (underSprites) surface->RestackUnder();
+    surface->CreateBlitter();
+    surface->Initialise(whole);
+    return surface;
 }
 
 void ZELScreenSaverView::SetUpBackground() {
     if (m_root == nullptr) return;
     delete m_backgroundSurface;
     const RECT whole = m_root->GetRect();
-    m_backgroundSurface = new TQDXObjectSurface(m_root, m_session);
-    m_backgroundSurface->SetRect(whole, true);
     // Below every sprite of the default depth.
-    m_backgroundSurface->RestackUnder();
-    m_backgroundSurface->CreateBlitter();
-    m_backgroundSurface->Initialise(whole);
-    // Black until the background layer draws its own picture here.
-    if (TQGfxDC* dc = m_backgroundSurface->GetDC()) {
-        dc->FillRect(whole, 0x000000);
-        m_backgroundSurface->ReleaseDC();
+    m_backgroundSurface = NewLayerSurface(whole, true);
+    ZELBackground* background = m_document->GetBackground();
+    if (m_document->UsesDesktopMode() && m_document->GetDesktopFlag()) {
+        // The desktop picture lies over the real background and is what is
+        // seen; sprites uncover the real one as they pass (RevealUnderSprite).
+        delete m_hiddenBackground;
+        TQDXObjectSurface* desktop = NewLayerSurface(whole, false);
+        if (background) background->Draw(*desktop, whole, m_session, ZELBackground::kDesktop);
+        m_hiddenBackground = m_backgroundSurface;
+        m_backgroundSurface = desktop;
     }
-    m_backgroundSurface->InvalidateAll();
+    TQDXObjectSurface* fill = m_hiddenBackground ? m_hiddenBackground : m_backgroundSurface;
+    if (background)
+        background->Draw(*fill, whole, m_session, 0);
+    else
+        PaintBlack(*fill, whole);
+    fill->InvalidateAll();
+}
+
+void ZELScreenSaverView::PaintBlack(TQGfxSurface& surface, const RECT& area) {
+    if (TQGfxDC* dc = surface.GetDC()) {
+        dc->FillRect(area, 0x000000);
+        surface.ReleaseDC();
+    }
+}
+
+void ZELScreenSaverView::SetUpForeground() {
+    if (m_root == nullptr) return;
+    ZELForeground* foreground = m_document->GetForeground();
+    delete m_foregroundSurface;
+    m_foregroundSurface = nullptr;
+    if (foreground == nullptr || !foreground->IsEnabled()) return;
+
+    m_foregroundSurface = new TQDXObjectSurface(m_root, m_session);
+    // In front of everything of the default depth.
+    m_foregroundSurface->SetDepth(0, true);
+    if (foreground->GetTransparentColour() == -1)
+        m_foregroundSurface->SetTransparent(false);
+    else
+        m_foregroundSurface->SetColourKey(ZELForeground::kTransparentColour);
+    m_foregroundSurface->CreateBlitter();
+    TQPalette* palette = m_session->GetPalette();
+
+    const RECT whole = m_root->GetRect();
+    SIZE image{0, 0};
+    foreground->GetImageSize(image);
+    int designWidth = 0;
+    int designHeight = 0;
+    m_document->GetDisplaySize(&designWidth, &designHeight);
+    const ForegroundPlacement placement =
+        PlaceForeground(foreground->placementMode, foreground->anchor, whole, image, SIZE{designWidth, designHeight});
+
+    m_foregroundSurface->Initialise(whole);
+    if (placement.tiled) {
+        m_foregroundSurface->SetRect(whole, true);
+        for (const RECT& tile : placement.areas) foreground->Draw(*m_foregroundSurface, tile, palette);
+    } else {
+        const RECT& area = placement.areas.front();
+        m_foregroundSurface->SetRect(area, true);
+        // The part of the layer under its area is what shows there, pixel
+        // for pixel.
+        m_foregroundSurface->SetSourceRect(area, false);
+        foreground->Draw(*m_foregroundSurface, area, palette);
+    }
+    m_foregroundSurface->InvalidateAll();
+}
+
+ZELScreenSaverView::ForegroundPlacement ZELScreenSaverView::PlaceForeground(int32_t placementMode, int32_t anchor,
+                                                                            const RECT& whole, SIZE image,
+                                                                            SIZE design) {
+    const int width = whole.right - whole.left;
+    const int height = whole.bottom - whole.top;
+    // The image's size relative to the screen it was designed for.
+    const int tileWidth = design.cx > 0 ? int(int64_t(image.cx) * width / design.cx) : 0;
+    const int tileHeight = design.cy > 0 ? int(int64_t(image.cy) * height / design.cy) : 0;
+    ForegroundPlacement placement;
+    switch (placementMode) {
+    case ZELForeground::kAnchored: {
+        const int centreX = whole.left + width / 2 - tileWidth / 2;
+        const int centreY = whole.top + height / 2 - tileHeight / 2;
+        POINT at{0, 0};
+        switch (anchor) {
+        case 151: at = POINT{0, 0}; break;
+        case 152: at = POINT{centreX, 0}; break;
+        case 153: at = POINT{whole.right - tileWidth, 0}; break;
+        case 154: at = POINT{0, centreY}; break;
+        case 155: at = POINT{centreX, centreY}; break;
+        case 156: at = POINT{whole.right - tileWidth, centreY}; break;
+        case 157: at = POINT{0, whole.bottom - tileHeight}; break;
+        case 158: at = POINT{centreX, whole.bottom - tileHeight}; break;
+        case 159: at = POINT{whole.right - tileWidth, whole.bottom - tileHeight}; break;
+        default: break;
+        }
+        placement.areas.push_back(RECT{at.x, at.y, at.x + tileWidth, at.y + tileHeight});
+        break;
+    }
+    case ZELForeground::kTiled:
+        placement.tiled = true;
+        // An image without a size, or smaller than a pixel here, has no tiles.
+        if (tileWidth <= 0 || tileHeight <= 0) break;
+        for (int row = 0; row <= height / tileHeight; ++row)
+            for (int column = 0; column <= width / tileWidth; ++column)
+                placement.areas.push_back(RECT{column * tileWidth, row * tileHeight, column * tileWidth + tileWidth,
+                                               row * tileHeight + tileHeight});
+        break;
+    case ZELForeground::kFitted: {
+        RECT area = whole;
+        FitToAspect(area, image.cx, image.cy, true);
+        placement.areas.push_back(area);
+        break;
+    }
+    default: placement.areas.push_back(whole); break;
+    }
+    return placement;
 }
 
 void ZELScreenSaverView::TearDown() {
@@ -186,6 +305,10 @@ void ZELScreenSaverView::TearDown() {
     // The layers leave the root's children as they go, so they go first.
     delete m_backgroundSurface;
     m_backgroundSurface = nullptr;
+    delete m_hiddenBackground;
+    m_hiddenBackground = nullptr;
+    delete m_foregroundSurface;
+    m_foregroundSurface = nullptr;
     delete m_flipSurface;
     m_flipSurface = nullptr;
     m_root = nullptr;

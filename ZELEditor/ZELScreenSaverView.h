@@ -1,10 +1,9 @@
 // The presentation controller: given a loaded document it takes the screen
 // with DirectDraw, chooses a display mode, builds the drawing tree (the flip
-// chain as root, the background layer under everything) and presents it
-// every frame.
+// chain as root, the background layer under everything, the foreground over
+// it) and presents it every frame.
 //
-// Still to come: the desktop snapshot and the background's own drawing, the
-// foreground layer, the frame buffer, the sprites and the play steps.
+// Still to come: the frame buffer, the sprites and the play steps.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +72,10 @@ public:
     TQGfxSession* GetSession() const { return m_session; }
     TQGfxSurface* GetRoot() const { return m_root; }
     TQDXObjectSurface* GetBackgroundSurface() const { return m_backgroundSurface; }
+    // With the desktop wiped away by the sprites: the real background under
+    // the desktop picture; otherwise null.
+    TQDXObjectSurface* GetHiddenBackground() const { return m_hiddenBackground; }
+    TQDXObjectSurface* GetForegroundSurface() const { return m_foregroundSurface; }
     // The candidate modes of the last set-up, in trying order.
     const std::vector<ScreenModeInfo>& GetModes() const { return m_modes; }
 
@@ -92,6 +95,15 @@ public:
     // from the document's width down. Other widths add nothing.
     static void AddPaletteModes(std::vector<ScreenModeInfo>& modes, int documentWidth);
     // How `mode` is tried on a screen of the given size and depth.
+    // Where the foreground lies on a picture `whole`: one area, or the tiles
+    // of the tiled mode, for an image of natural size `image` designed for
+    // a screen of size `design`.
+    struct ForegroundPlacement {
+        bool tiled = false;
+        std::vector<RECT> areas;
+    };
+    static ForegroundPlacement PlaceForeground(int32_t placementMode, int32_t anchor, const RECT& whole, SIZE image,
+                                               SIZE design);
     static ModeAction ChooseModeAction(const ScreenModeInfo& mode, bool useDesktopMode, bool first, int screenWidth,
                                        int screenHeight, int screenBitsPerPixel);
 
@@ -103,11 +115,17 @@ private:
     // Sets the display up in `mode`: false when its flip chain fails.
     bool TryMode(const ScreenModeInfo& mode);
     void SetUpBackground();
+    void SetUpForeground();
+    // A layer surface over the whole picture; under the sprites or not.
+    TQDXObjectSurface* NewLayerSurface(const RECT& whole, bool underSprites);
+    static void PaintBlack(TQGfxSurface& surface, const RECT& area);
 
     ZELScreenSaver* m_document = nullptr;
     TQGfxSession* m_session = nullptr;
     TQDXFlipSurface* m_flipSurface = nullptr;
     TQDXObjectSurface* m_backgroundSurface = nullptr;
+    TQDXObjectSurface* m_hiddenBackground = nullptr;
+    TQDXObjectSurface* m_foregroundSurface = nullptr;
     TQGfxSurface* m_root = nullptr;
     bool m_cursorHidden = false;
     RECT m_pictureRect{0, 0, -1, -1};

@@ -22,6 +22,9 @@ public:
         return m_elements[index];
     }
 
+    // Reads without growing: an element beyond the size reads as T().
+    T Get(int32_t index) const { return index >= 0 && index < m_size ? m_elements[index] : T(); }
+
     int32_t GetSize() const { return m_size; }
     int32_t GetCapacity() const { return m_capacity; }
 

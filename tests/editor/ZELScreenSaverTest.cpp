@@ -7,6 +7,7 @@
 #include "ZELSpriteSet.h"
 #include "ZELTimeline.h"
 #include "docwriter/Embed.h"
+#include "docwriter/Layers.h"
 #include "platform/Platform.h"
 
 using docwriter::Record;
@@ -159,7 +160,9 @@ TEST(ZELScreenSaver, VersionDecidesForegroundAndCaption) {
         SCOPED_TRACE(c.version);
         docwriter::Document description = docwriter::Document{};
         description.version = c.version;
-        description.foreground = docwriter::LayerFolder{std::vector<uint8_t>{1}};
+        docwriter::Foreground shown;
+        shown.enabled = true;
+        description.foreground = docwriter::ForegroundLayer(shown);
         description.settings->Caption = "Shown";
         ZELScreenSaver doc("", "");
         ASSERT_EQ(LoadWhole(doc, WriteDocument(dir, docwriter::BuildDocument(description))), 0);

@@ -88,16 +88,18 @@ TEST(WriterTimeline, RecordFieldsFollowModeAndVersion) {
 TEST(WriterDocument, DefaultDocumentHasFoldersOneToFive) {
     EXPECT_EQ(AsHex(docwriter::BuildDocument(Document{}).Encode()),
               Canon("d0d961cc2ff5d84f90a678a813ff9e07 5a454c32 06000402 06000000"
-                    "ffffffff 00000000 14000000 2e000000 5e000000 72000000"
-                    // background: an empty record in the key-1 sub-folder
-                    "10000000 01000000 08000000 01000000 00000080"
+                    "ffffffff 00000000 3a000000 54000000 84000000 99000000"
+                    // background: black in the key-1 sub-folder, then its sound entry
+                    // (no sound, event -1, "Error", endless, volume 100) in a keyless one
+                    "36000000 01000000 2e000000 01000000 08000080 01000000 00000000"
+                    "1a000040 16000080 00 ffffffff 05000000 4572726f72 ffffffff 64000000"
                     // timeline: key-2 sub-folder holding the record
                     "16000000 02000000 0e000000 02000000 06000080 01 60ea0000 01"
                     // settings
                     "2c000000 03000000 24000080 00 20030000 58020000 10000000"
                     "04000000 22560000 00 00000000 00 00000000 00 00000000"
-                    // foreground: an empty record in the key-4 sub-folder
-                    "10000000 04000000 08000000 04000000 00000080"
+                    // foreground: not shown, in the key-4 sub-folder
+                    "11000000 04000000 09000000 04000000 01000080 00"
                     // no sprite sets
                     "0c000000 05000000 04000080 00000000"));
 }

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "TestBytes.h"
 #include "docwriter/Document.h"
+#include "docwriter/Layers.h"
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
 
@@ -55,8 +56,11 @@ TEST_F(ZelTool, PacksTheDemoDescription) {
     ASSERT_EQ(Run({"pack", ZEL_SOURCE_DIR "/demo/demo.json", Path("demo.scr")}).exitCode, 0);
     docwriter::Document expected;
     expected.settings->Name = "Demo";
-    expected.background = docwriter::LayerFolder{std::vector<std::uint8_t>{}};
-    expected.foreground = docwriter::LayerFolder{std::vector<std::uint8_t>{}};
+    docwriter::Background pattern;
+    pattern.fillKind = 3;
+    pattern.patternColours = {0x400000, 0x800040, 0x0080FF};
+    pattern.patternKind = 5;
+    expected.background = docwriter::BackgroundLayer(pattern);
     EXPECT_EQ(ReadFile(Path("demo.scr")), docwriter::BuildDocument(expected).Encode());
 }
 

@@ -32,6 +32,7 @@ public:
     Item& SubFolder(std::vector<std::uint8_t> key);   // keyed: payload = key + items
     Item& Value(std::vector<std::uint8_t> bytes);     // neither bit: payload = bytes
     Item& Raw(std::vector<std::uint8_t> bytes);       // bytes as they are, no header
+    Item& Append(const Item& item);                   // a copy of an item made elsewhere
 
     const std::list<Item>& Items() const { return items_; }
 

@@ -9,7 +9,10 @@ namespace {
 // Scene records sit in a sub-folder keyed with their folder's number.
 void AddLayerFolder(Container& container, std::uint32_t number, const LayerFolder& layer) {
     Folder& folder = container.AddFolder(number);
-    if (layer.record) folder.SubFolder(Key(number)).Data(*layer.record);
+    if (!layer.record) return;
+    Item& record = folder.SubFolder(Key(number));
+    record.Data(*layer.record);
+    for (const Item& item : layer.extra.Items()) record.Append(item);
 }
 
 }  // namespace
@@ -17,7 +20,10 @@ void AddLayerFolder(Container& container, std::uint32_t number, const LayerFolde
 Container BuildDocument(const Document& document) {
     Container container(document.identifier);
     container.SetVersion(document.version);
-    if (document.background) AddLayerFolder(container, kBackgroundFolder, *document.background);
+    if (document.background)
+        AddLayerFolder(container, kBackgroundFolder,
+                       document.background->isDefaultBackground ? DefaultBackgroundLayer(document.version)
+                                                                : *document.background);
     if (document.timeline)
         container.AddFolder(kTimelineFolder)
             .SubFolder(Key(kTimelineFolder))

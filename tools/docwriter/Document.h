@@ -58,16 +58,26 @@ inline constexpr std::uint32_t kRepeatFieldsVersion = 0x2040005;
 // the folder is written with no items, so that a reader finds no record.
 struct LayerFolder {
     std::optional<std::vector<std::uint8_t>> record = std::vector<std::uint8_t>{};
+    // Sub-folders after the record's data item (see Layers.h).
+    ItemList extra;
+    // The default background: written for the document's version, whose
+    // sound entry depends on it.
+    bool isDefaultBackground = false;
 };
+
+// The layers of a new document: a black background without a sound, no
+// foreground (see Layers.h).
+LayerFolder DefaultBackgroundLayer(std::uint32_t version = kCurrentVersion);
+LayerFolder DefaultForegroundLayer();
 
 // A whole document. A part left empty (std::nullopt) has no folder at all.
 struct Document {
     Guid identifier = kIdentifier1;
     std::uint32_t version = kCurrentVersion;
-    std::optional<LayerFolder> background = LayerFolder{};
+    std::optional<LayerFolder> background = DefaultBackgroundLayer();
     std::optional<Timeline> timeline = Timeline{};
     std::optional<Settings> settings = Settings{};
-    std::optional<LayerFolder> foreground = LayerFolder{};
+    std::optional<LayerFolder> foreground = DefaultForegroundLayer();
     std::optional<std::uint32_t> spriteSetCount = 0;
 };
 

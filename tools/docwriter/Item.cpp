@@ -29,6 +29,8 @@ Item& ItemList::Raw(std::vector<std::uint8_t> bytes) {
     return items_.emplace_back(Item::Kind::Raw, std::move(bytes));
 }
 
+Item& ItemList::Append(const Item& item) { return items_.emplace_back(item); }
+
 void ItemList::EncodeItems(ByteWriter& out) const {
     for (const Item& item : items_) item.Encode(out);
 }

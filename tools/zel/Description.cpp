@@ -6,6 +6,7 @@
 #include "JsonNode.h"
 #include "RawFolders.h"
 #include "docwriter/Document.h"
+#include "docwriter/Layers.h"
 
 namespace zel {
 
@@ -86,17 +87,33 @@ std::uint32_t ParseSpriteSets(const JsonNode& node) {
     return 0;
 }
 
-docwriter::LayerFolder ParseLayer(const JsonNode& node) {
-    node.ExpectObject({"record"});
+// A raw record, written as it is given.
+docwriter::LayerFolder ParseRawLayer(const JsonNode& node) {
     docwriter::LayerFolder layer;
-    if (node.Has("record")) {
-        JsonNode record = node.Child("record");
-        if (record.IsNull())
-            layer.record.reset();
-        else
-            layer.record = record.Hex();
-    }
+    JsonNode record = node.Child("record");
+    if (record.IsNull())
+        layer.record.reset();
+    else
+        layer.record = record.Hex();
     return layer;
+}
+
+docwriter::LayerFolder ParseBackground(const JsonNode& node) {
+    node.ExpectObject({"record", "fill", "colour", "patternColours", "patternKind"});
+    if (node.Has("record")) return ParseRawLayer(node);
+    docwriter::Background background;
+    background.fillKind = node.IntegerOr("fill", background.fillKind);
+    background.colour = static_cast<std::uint32_t>(node.IntegerOr("colour", background.colour));
+    if (node.Has("patternColours"))
+        for (const JsonNode& colour : node.Child("patternColours").Elements())
+            background.patternColours.push_back(static_cast<std::uint32_t>(colour.Integer(0, 0xFFFFFFFF)));
+    background.patternKind = node.IntegerOr("patternKind", background.patternKind);
+    return docwriter::BackgroundLayer(background);
+}
+
+docwriter::LayerFolder ParseForeground(const JsonNode& node) {
+    node.ExpectObject({"record"});
+    return node.Has("record") ? ParseRawLayer(node) : docwriter::DefaultForegroundLayer();
 }
 
 // A key that is present and null leaves its folder out of the document.
@@ -114,10 +131,10 @@ Document ParseDocument(const JsonNode& root) {
     Document document;
     if (root.Has("identifier")) document.identifier = ParseIdentifier(root.Child("identifier"));
     if (root.Has("version")) document.version = ParseVersion(root.Child("version"));
-    ParseSection(root, "background", document.background, ParseLayer);
+    ParseSection(root, "background", document.background, ParseBackground);
     ParseSection(root, "timeline", document.timeline, ParseTimeline);
     ParseSection(root, "settings", document.settings, ParseSettings);
-    ParseSection(root, "foreground", document.foreground, ParseLayer);
+    ParseSection(root, "foreground", document.foreground, ParseForeground);
     ParseSection(root, "spriteSets", document.spriteSetCount, ParseSpriteSets);
     return document;
 }
