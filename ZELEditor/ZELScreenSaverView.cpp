@@ -239,10 +239,9 @@ void ZELScreenSaverView::SetUpForeground() {
         for (const RECT& tile : placement.areas) foreground->Draw(*m_foregroundSurface, tile, palette);
     } else {
         const RECT& area = placement.areas.front();
-        m_foregroundSurface->SetRect(area, true);
-        // The part of the layer under its area is what shows there, pixel
+        // The layer covers the whole picture; only its area is shown, pixel
         // for pixel.
-        m_foregroundSurface->SetSourceRect(area, false);
+        m_foregroundSurface->SetRect(area, true);
         foreground->Draw(*m_foregroundSurface, area, palette);
     }
     m_foregroundSurface->InvalidateAll();
