@@ -1,5 +1,7 @@
 #include "ZELScreenSaverView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "GfxLib/TQDXFlipSurface.h"
@@ -7,6 +9,12 @@
 #include "GfxLib/TQGfxDC.h"
 #include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQFitToAspect.h"
+#include "GfxLib/TQGfxRect.h"
+#include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQPixelFormat.h"
+#include "GfxLib/TQSpanReveal.h"
+#include "GfxLib/TQTexMapData.h"
+#include "GfxLib/TQTexMapRender.h"
 #include "GfxLib/TQGfxPalette.h"
 #include "ZELBackground.h"
 #include "ZELForeground.h"
@@ -357,4 +365,128 @@ void ZELScreenSaverView::FrameStep(int /*argument*/) {
     // goes out per frame: a frame with nothing dirty repaints the whole root.
     if (!TQIsRectSet(m_root->GetDirtyRect())) m_root->InvalidateAll();
     m_root->Update(true);
+}
+
+namespace {
+
+// A lock given back however the reveal ends.
+class ScopedLock {
+public:
+    explicit ScopedLock(TQGfxSurface& surface) : m_surface(surface), m_dib(surface.Lock(0)) {}
+    ~ScopedLock() {
+        if (m_dib) m_surface.Unlock();
+    }
+    ScopedLock(const ScopedLock&) = delete;
+    ScopedLock& operator=(const ScopedLock&) = delete;
+    const TQGfxSurfaceDib* operator->() const { return m_dib; }
+    explicit operator bool() const { return m_dib != nullptr; }
+
+private:
+    TQGfxSurface& m_surface;
+    TQGfxSurfaceDib* m_dib;
+};
+
+TQSpanRoutine RevealRoutineFor(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 8: return TQSpanReveal8;
+    case 15:
+    case 16: return TQSpanReveal16;
+    case 24: return TQSpanReveal24;
+    case 32: return TQSpanReveal32;
+    default: return nullptr;
+    }
+}
+
+LONG Rounded(double value) { return LONG(std::trunc(value + 0.5)); }
+
+}  // namespace
+
+// Where the sprite's frame lies on the picture: its four corners, turned,
+// scaled and moved as the sprite is.
+void ZELScreenSaverView::PlaceRevealedFrame(const RevealSource& sprite, POINT corners[4]) {
+    const RECT& r = sprite.placement;
+    if (sprite.angle != 0.0f) {
+        const double a = sprite.angle * 3.1415927 / 180;
+        const double c = std::cos(a);
+        const double s = std::sin(a);
+        const POINT frame[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        for (int i = 0; i < 4; ++i) {
+            const double x = frame[i].x * double(sprite.xScale);
+            const double y = frame[i].y * double(sprite.yScale);
+            corners[i] = POINT{Rounded(x * c - y * s) + sprite.position.x, Rounded(x * s + y * c) + sprite.position.y};
+        }
+        return;
+    }
+    RECT placed = r;
+    if (sprite.xScale != 1.0f) {
+        placed.left = Rounded(r.left * double(sprite.xScale));
+        placed.right = Rounded(r.right * double(sprite.xScale));
+    }
+    if (sprite.yScale != 1.0f) {
+        placed.top = Rounded(r.top * double(sprite.yScale));
+        placed.bottom = Rounded(r.bottom * double(sprite.yScale));
+    }
+    // At least two pixels each way, so the scan converter has a span.
+    if (placed.right - placed.left < 2) placed.right = placed.left + 2;
+    if (placed.bottom - placed.top < 2) placed.bottom = placed.top + 2;
+    placed = TQOffsetRect(placed, sprite.position.x, sprite.position.y);
+    // As the rectangle form of the texture mapper takes it: the last pixel
+    // inside on each side.
+    corners[0] = POINT{placed.left, placed.top};
+    corners[1] = POINT{placed.right - 1, placed.top};
+    corners[2] = POINT{placed.right - 1, placed.bottom - 1};
+    corners[3] = POINT{placed.left, placed.bottom - 1};
+}
+
+void ZELScreenSaverView::RevealUnderSprite(const RevealSource& sprite) {
+    if (m_document == nullptr || !m_document->UsesDesktopMode() || !m_document->GetDesktopFlag()) return;
+    if (!sprite.visible || sprite.pixels == nullptr || m_backgroundSurface == nullptr || m_hiddenBackground == nullptr)
+        return;
+
+    POINT corners[4];
+    PlaceRevealedFrame(sprite, corners);
+    RECT bounds{corners[0].x, corners[0].y, corners[0].x + 1, corners[0].y + 1};
+    for (const POINT& p : corners)
+        bounds = RECT{std::min(bounds.left, p.x), std::min(bounds.top, p.y), std::max(bounds.right, p.x + 1),
+                      std::max(bounds.bottom, p.y + 1)};
+    const RECT clip = TQIntersectRects(bounds, m_backgroundSurface->GetExtent());
+    if (TQIsRectEmpty(clip)) return;
+    TQPixelFormat format;
+    sprite.pixels->GetPixelFormat(format);
+    const TQSpanRoutine routine = RevealRoutineFor(format.bitsPerPixel);
+    if (routine == nullptr) return;
+
+    const ScopedLock pixels(*sprite.pixels);
+    if (!pixels) return;
+    const ScopedLock hidden(*m_hiddenBackground);
+    if (!hidden) return;
+    const ScopedLock shown(*m_backgroundSurface);
+    if (!shown) return;
+
+    // Texture positions count from the locked pixels' corner.
+    const RECT cell = TQOffsetRect(sprite.cell, -pixels->rect.left, -pixels->rect.top);
+    const POINT source[4] = {
+        {cell.left, cell.top}, {cell.right - 1, cell.top}, {cell.right - 1, cell.bottom - 1}, {cell.left, cell.bottom - 1}};
+    TQTexMapData shape;
+    shape.SetPolygon(4, source, corners);
+
+    TQRevealBlock reveal;
+    reveal.bits = hidden->bits;
+    reveal.pitch = hidden->format.pitch;
+    reveal.left = hidden->rect.left;
+    reveal.top = hidden->rect.top;
+    reveal.colourKey = sprite.pixels->GetColourKey();
+
+    TQTexMapRenderContext context;
+    context.polygon = &shape;
+    context.source = pixels->bits;
+    context.sourcePitch = pixels->format.pitch;
+    context.destination = shown->bits;
+    context.destinationPitch = shown->format.pitch;
+    context.destinationBytesPerPixel = (shown->format.bitsPerPixel + 7) / 8;
+    context.destinationOrigin = POINT{shown->rect.left, shown->rect.top};
+    context.clip = TQIntersectRects(clip, shown->rect);
+    if (TQIsRectEmpty(context.clip)) return;
+    RenderPolygon(context, routine, TQSpanValue(&reveal), true);
+    m_backgroundSurface->Invalidate(context.clip);
 }

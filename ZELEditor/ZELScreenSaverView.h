@@ -95,6 +95,23 @@ public:
     // from the document's width down. Other widths add nothing.
     static void AddPaletteModes(std::vector<ScreenModeInfo>& modes, int documentWidth);
     // How `mode` is tried on a screen of the given size and depth.
+    // What the background reveal needs of a sprite: the pixels its current
+    // frame is drawn from and how it is placed now.
+    struct RevealSource {
+        TQGfxSurface* pixels = nullptr;  // the surface holding the frame
+        RECT cell{0, 0, 0, 0};           // the frame's rectangle in `pixels`
+        RECT placement{0, 0, 0, 0};      // the frame's rectangle relative to the position
+        float xScale = 1.0f;
+        float yScale = 1.0f;
+        POINT position{0, 0};
+        float angle = 0.0f;  // degrees
+        bool visible = false;
+    };
+    // Where the desktop picture is wiped away: wherever the sprite's pixels
+    // other than its colour key lie, the real background replaces the
+    // desktop picture for good. Only with the desktop mode and its flag.
+    void RevealUnderSprite(const RevealSource& sprite);
+
     // Where the foreground lies on a picture `whole`: one area, or the tiles
     // of the tiled mode, for an image of natural size `image` designed for
     // a screen of size `design`.
@@ -119,6 +136,7 @@ private:
     // A layer surface over the whole picture; under the sprites or not.
     TQDXObjectSurface* NewLayerSurface(const RECT& whole, bool underSprites);
     static void PaintBlack(TQGfxSurface& surface, const RECT& area);
+    static void PlaceRevealedFrame(const RevealSource& sprite, POINT corners[4]);
 
     ZELScreenSaver* m_document = nullptr;
     TQGfxSession* m_session = nullptr;

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "EditorFixtures.h"
+#include "GfxLib/TQDXBuffer.h"
+#include "GfxLib/TQDXBufferSurface.h"
 #include "GfxLib/TQDXObjectSurface.h"
+#include "GfxLib/TQDXSurface.h"
+#include "GfxLib/TQGfxDC.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
 #include "PngFile.h"
 #include "ZELApp.h"
@@ -291,6 +295,73 @@ TEST(ViewLayers, TheForegroundLiesOverTheScene) {
     }
     EXPECT_EQ(PixelAt(frame, 4, 0), Shown(kRed));
     EXPECT_EQ(PixelAt(frame, 400, 300), Shown(kRed));
+}
+
+// 0x00RRGGBB of a 32-bit surface's pixel.
+uint32_t SurfacePixel(TQGfxSurface& surface, int x, int y) {
+    TQGfxSurfaceDib* lock = surface.Lock(0);
+    EXPECT_NE(lock, nullptr);
+    if (lock == nullptr) return 0xFFFFFFFF;
+    const uint8_t* row = lock->bits + int64_t(y - lock->rect.top) * lock->format.pitch;
+    uint32_t value = reinterpret_cast<const uint32_t*>(row)[x - lock->rect.left] & 0xFFFFFF;
+    surface.Unlock();
+    return value;
+}
+
+// Wherever a sprite's own pixels pass, the real background replaces the
+// desktop picture; its keyed pixels leave the desktop alone.
+TEST(ViewLayers, SpritesWipeTheDesktopAway) {
+    Display display("800x600x32", "");
+    docwriter::Document description = Described(800, 600, 32, kRed);
+    description.settings->UseDesktopMode = true;
+    description.settings->DesktopFlag = 1;
+    LayerApp app;
+    ASSERT_TRUE(app.Load(WriteDocument(display.Dir(), description)));
+    TestView view;
+    ASSERT_TRUE(view.Attach(app.GetScreenSaver()));
+    TQDXObjectSurface* shown = view.GetBackgroundSurface();
+    const uint32_t desktopAt110 = SurfacePixel(*shown, 110, 110);
+    ASSERT_NE(desktopAt110, Shown(kRed));
+
+    // A 4 x 4 frame whose left column is the key colour.
+    TQDXBuffer strip(view.GetSession());
+    strip.SetColourKey(0x00FF00FF);
+    ASSERT_TRUE(strip.Create(dynamic_cast<TQDXSurface*>(view.GetRoot()), 0, 0, 4, 4));
+    TQDXBufferSurface pixels(nullptr, view.GetSession(), &strip);
+    pixels.SetColourKey(0x00FF00FF);
+    ASSERT_TRUE(pixels.Attach());
+    TQGfxDC* dc = strip.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->FillRect(RECT{0, 0, 4, 4}, 0xFFFFFF);
+    dc->FillRect(RECT{0, 0, 1, 4}, 0xFF00FF);
+    strip.ReleaseDC();
+
+    ZELScreenSaverView::RevealSource sprite;
+    sprite.pixels = &pixels;
+    sprite.cell = RECT{0, 0, 4, 4};
+    sprite.placement = RECT{0, 0, 4, 4};
+    sprite.position = POINT{100, 100};
+    sprite.visible = false;
+    view.RevealUnderSprite(sprite);
+    EXPECT_NE(SurfacePixel(*shown, 101, 101), Shown(kRed)) << "a hidden sprite reveals nothing";
+
+    sprite.visible = true;
+    view.RevealUnderSprite(sprite);
+    for (int y = 100; y <= 102; ++y) {
+        EXPECT_NE(SurfacePixel(*shown, 100, y), Shown(kRed)) << "the keyed column keeps the desktop";
+        for (int x = 101; x <= 103; ++x) EXPECT_EQ(SurfacePixel(*shown, x, y), Shown(kRed)) << x << "," << y;
+    }
+    EXPECT_EQ(SurfacePixel(*shown, 110, 110), desktopAt110);
+
+    // Turned a quarter and doubled about its centre.
+    sprite.placement = RECT{-2, -2, 2, 2};
+    sprite.position = POINT{300, 300};
+    sprite.angle = 90.0f;
+    sprite.xScale = sprite.yScale = 2.0f;
+    view.RevealUnderSprite(sprite);
+    EXPECT_EQ(SurfacePixel(*shown, 300, 300), Shown(kRed));
+    EXPECT_EQ(SurfacePixel(*shown, 302, 302), Shown(kRed));
+    EXPECT_NE(SurfacePixel(*shown, 310, 310), Shown(kRed));
 }
 
 }  // namespace
