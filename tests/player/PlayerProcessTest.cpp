@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "PngFile.h"
 #include "TestFiles.h"
 #include "docwriter/Document.h"
 #include "docwriter/Embed.h"
+#include "docwriter/Layers.h"
 
 using testing_support::TempDir;
 
@@ -29,6 +32,7 @@ struct RunResult {
     bool timedOut = false;
     std::string errors;
     int frames = 0;  // frames presented
+    testing_support::RgbImage lastFrame;
 };
 
 std::string SmallDocument(const TempDir& dir, const std::string& name = "doc.scr") {
@@ -87,10 +91,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     std::vector<uint8_t> errors = testing_support::ReadBytes(errorsPath);
     run.errors.assign(errors.begin(), errors.end());
     std::error_code ec;
+    std::string last;
     for (const auto& entry : std::filesystem::directory_iterator(dump, ec)) {
-        (void)entry;
         ++run.frames;
+        last = std::max(last, entry.path().string());
     }
+    if (!last.empty()) testing_support::ReadPng(last, run.lastFrame);
     return run;
 }
 
@@ -210,4 +216,32 @@ TEST(PlayerProcess, MalformedSettingIsReported) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("ZEL_CLOCK"), std::string::npos) << run.errors;
     EXPECT_EQ(run.frames, 2);
+}
+
+// A document that keeps the desktop's mode, on a screen of no standard size:
+// the picture of the largest mode that fits lies at the top left and the
+// rest of the screen stays black.
+TEST(PlayerProcess, BlackBarsWhereTheScreenIsLargerThanThePicture) {
+    TempDir dir;
+    docwriter::Document doc;
+    doc.settings->UseDesktopMode = true;
+    docwriter::Background green;
+    green.colour = 0x00FF00;
+    doc.background = docwriter::BackgroundLayer(green);
+    std::string path = dir.File("doc.scr");
+    testing_support::WriteBytes(path, docwriter::BuildDocument(doc).Encode());
+    RunResult run = RunPlayer({path}, {{"ZEL_FRAMES", "3"}, {"ZEL_SCREEN", "800x700x32"}});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.frames, 3) << run.errors;
+    const testing_support::RgbImage& frame = run.lastFrame;
+    ASSERT_EQ(frame.width, 800);
+    ASSERT_EQ(frame.height, 700);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &frame.rgb[(size_t(y) * 800 + size_t(x)) * 3];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    EXPECT_EQ(at(0, 0), 0x00FF00u);
+    EXPECT_EQ(at(799, 599), 0x00FF00u);
+    EXPECT_EQ(at(0, 600), 0u);
+    EXPECT_EQ(at(799, 699), 0u);
 }
