@@ -114,6 +114,7 @@ void ZELBackground::DrawImage(TQGfxSurface& target, const RECT& area, TQPalette*
 template <class DrawOne>
 void ZELBackground::ForEachDestination(const RECT& area, SIZE size, DrawOne drawOne) const {
     const SIZE screen = DesignScreenSize(area);
+    if (screen.cx <= 0 || screen.cy <= 0) return;  // an empty area with no document to size it: nothing to draw
     const int areaWidth = Width(area);
     const int areaHeight = Height(area);
     // Natural size relative to the screen: full size at full screen, less in
@@ -196,10 +197,12 @@ void ZELBackground::DrawDesktop(TQGfxSurface& target, const RECT& area) const {
 
 void ZELBackground::TakeDesktopSnapshot(TQGfxSession* session) {
     desktopSnapshot.Reset();
-    auto* snapshot = new TQDIBSurface(nullptr, session);
-    desktopSnapshot.Set(snapshot);
+    TQAutoPtr<TQDIBSurface> made(new TQDIBSurface(nullptr, session));
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (!snapshot->Initialise(screen)) return;
+    // A snapshot that cannot be made is none at all: the desktop fill then draws nothing.
+    if (!made->Initialise(screen)) return;
+    TQDIBSurface* snapshot = made.Release();
+    desktopSnapshot.Set(snapshot);
     TQGfxDC* dc = snapshot->GetDC();
     if (dc == nullptr) return;
     HDC desktop = GetDC(nullptr);
