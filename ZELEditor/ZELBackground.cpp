@@ -9,6 +9,7 @@
 #include "GfxLib/TQGfxPalette.h"
 #include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQGfxSurface.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 #include "GfxLib/TQMaskDIBBuffer.h"
 #include "GfxLib/TQMetaFile.h"
 #include "GfxLib/TQPatternFill.h"
@@ -87,19 +88,16 @@ void ZELBackground::Draw(TQGfxSurface& target, const RECT& area, TQGfxSession* s
 }
 
 void ZELBackground::DrawColour(TQGfxSurface& target, const RECT& area, uint32_t colour) const {
-    TQGfxDC* dc = target.GetDC();
-    if (dc == nullptr) return;
-    dc->FillRect(area, colour);
-    target.ReleaseDC();
+    const TQSurfaceDCScope dc(target);
+    if (dc) dc->FillRect(area, colour);
 }
 
 void ZELBackground::DrawPlaceholder(TQGfxSurface& target, const RECT& area) const {
-    TQGfxDC* dc = target.GetDC();
-    if (dc == nullptr) return;
+    const TQSurfaceDCScope dc(target);
+    if (!dc) return;
     dc->SetPen(3, 0x000000, PS_SOLID);
     dc->SetBrush(kPlaceholderFill);
     dc->Rectangle(area);
-    target.ReleaseDC();
 }
 
 void ZELBackground::DrawImage(TQGfxSurface& target, const RECT& area, TQPalette* palette) const {
@@ -160,10 +158,9 @@ void ZELBackground::DrawMetaFile(TQGfxSurface& target, const RECT& area, const T
     SIZE size{metaFile.GetNaturalWidth(), metaFile.GetNaturalHeight()};
     if (size.cx <= 0 || size.cy <= 0) size = SIZE{Width(area), Height(area)};
     DrawColour(target, area, imageBackColour);
-    TQGfxDC* dc = target.GetDC();
-    if (dc == nullptr) return;
-    ForEachDestination(area, size, [&](const RECT& destination) { metaFile.Draw(*dc, destination, false); });
-    target.ReleaseDC();
+    const TQSurfaceDCScope dc(target);
+    if (!dc) return;
+    ForEachDestination(area, size, [&](const RECT& destination) { metaFile.Draw(*dc.Get(), destination, false); });
 }
 
 void ZELBackground::DrawPattern(TQGfxSurface& target, const RECT& area, TQPalette* palette) const {
@@ -172,27 +169,22 @@ void ZELBackground::DrawPattern(TQGfxSurface& target, const RECT& area, TQPalett
     for (int32_t i = 0; i < count; ++i) list[static_cast<size_t>(i)] = colours.Get(i);
     // The fill writes the pixels itself and maps colours through the
     // palette's inverse map, so the screen context is not needed.
-    TQGfxSurfaceDib* lock = target.Lock(0);
-    if (lock == nullptr) return;
-    FillPattern(lock, &area, patternKind, list.data(), count, palette, nullptr);
-    target.Unlock();
+    const TQSurfaceLock lock(target);
+    if (lock) FillPattern(lock.Get(), &area, patternKind, list.data(), count, palette, nullptr);
 }
 
 void ZELBackground::DrawDesktop(TQGfxSurface& target, const RECT& area) const {
     TQDIBSurface* snapshot = desktopSnapshot.Get();
     if (snapshot == nullptr) return;
-    TQGfxDC* source = snapshot->GetDC();
-    TQGfxDC* dc = target.GetDC();
-    if (source != nullptr && dc != nullptr) {
-        const RECT whole = snapshot->GetExtent();
-        const POINT origin = dc->GetOrigin();
-        HDC colourDC = dc->GetColourDC();
-        SetStretchBltMode(colourDC, HALFTONE);
-        StretchBlt(colourDC, -origin.x, -origin.y, Width(area), Height(area), source->GetColourDC(), 0, 0,
-                   Width(whole), Height(whole), SRCCOPY);
-    }
-    if (dc != nullptr) target.ReleaseDC();
-    if (source != nullptr) snapshot->ReleaseDC();
+    const TQSurfaceDCScope source(*snapshot);
+    const TQSurfaceDCScope dc(target);
+    if (!source || !dc) return;
+    const RECT whole = snapshot->GetExtent();
+    const POINT origin = dc->GetOrigin();
+    HDC colourDC = dc->GetColourDC();
+    SetStretchBltMode(colourDC, HALFTONE);
+    StretchBlt(colourDC, -origin.x, -origin.y, Width(area), Height(area), source->GetColourDC(), 0, 0, Width(whole),
+               Height(whole), SRCCOPY);
 }
 
 void ZELBackground::TakeDesktopSnapshot(TQGfxSession* session) {
@@ -203,10 +195,9 @@ void ZELBackground::TakeDesktopSnapshot(TQGfxSession* session) {
     if (!made->Initialise(screen)) return;
     TQDIBSurface* snapshot = made.Release();
     desktopSnapshot.Set(snapshot);
-    TQGfxDC* dc = snapshot->GetDC();
-    if (dc == nullptr) return;
+    const TQSurfaceDCScope dc(*snapshot);
+    if (!dc) return;
     HDC desktop = GetDC(nullptr);
     BitBlt(dc->GetColourDC(), 0, 0, Width(screen), Height(screen), desktop, 0, 0, SRCCOPY);
     ReleaseDC(nullptr, desktop);
-    snapshot->ReleaseDC();
 }

@@ -2,6 +2,7 @@
 
 #include "GfxLib/TQGfxDC.h"
 #include "GfxLib/TQGfxSurface.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 #include "GfxLib/TQMaskDIBBuffer.h"
 #include "GfxLib/TQMetaFile.h"
 #include "ZELRecordReader.h"
@@ -48,9 +49,8 @@ void ZELForeground::Draw(TQGfxSurface& target, const RECT& area, TQPalette* pale
     }
     TQMetaFile metaFile;
     if (!OpenMetaFile(lock, metaFile)) return;
-    TQGfxDC* dc = target.GetDC();
-    if (dc == nullptr) return;
+    const TQSurfaceDCScope dc(target);
+    if (!dc) return;
     dc->FillRect(area, kTransparentColour);
-    metaFile.Draw(*dc, area, false);
-    target.ReleaseDC();
+    metaFile.Draw(*dc.Get(), area, false);
 }

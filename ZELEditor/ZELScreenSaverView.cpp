@@ -11,6 +11,7 @@
 #include "GfxLib/TQFitToAspect.h"
 #include "GfxLib/TQGfxRect.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 #include "GfxLib/TQPixelFormat.h"
 #include "GfxLib/TQSpanReveal.h"
 #include "GfxLib/TQTexMapData.h"
@@ -209,10 +210,8 @@ void ZELScreenSaverView::SetUpBackground() {
 }
 
 void ZELScreenSaverView::PaintBlack(TQGfxSurface& surface, const RECT& area) {
-    if (TQGfxDC* dc = surface.GetDC()) {
-        dc->FillRect(area, 0x000000);
-        surface.ReleaseDC();
-    }
+    const TQSurfaceDCScope dc(surface);
+    if (dc) dc->FillRect(area, 0x000000);
 }
 
 void ZELScreenSaverView::SetUpForeground() {
@@ -369,23 +368,6 @@ void ZELScreenSaverView::FrameStep(int /*argument*/) {
 
 namespace {
 
-// A lock given back however the reveal ends.
-class ScopedLock {
-public:
-    explicit ScopedLock(TQGfxSurface& surface) : m_surface(surface), m_dib(surface.Lock(0)) {}
-    ~ScopedLock() {
-        if (m_dib) m_surface.Unlock();
-    }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-    const TQGfxSurfaceDib* operator->() const { return m_dib; }
-    explicit operator bool() const { return m_dib != nullptr; }
-
-private:
-    TQGfxSurface& m_surface;
-    TQGfxSurfaceDib* m_dib;
-};
-
 TQSpanRoutine RevealRoutineFor(int bitsPerPixel) {
     switch (bitsPerPixel) {
     case 8: return TQSpanReveal8;
@@ -456,11 +438,11 @@ void ZELScreenSaverView::RevealUnderSprite(const RevealSource& sprite) {
     const TQSpanRoutine routine = RevealRoutineFor(format.bitsPerPixel);
     if (routine == nullptr) return;
 
-    const ScopedLock pixels(*sprite.pixels);
+    const TQSurfaceLock pixels(*sprite.pixels);
     if (!pixels) return;
-    const ScopedLock hidden(*m_hiddenBackground);
+    const TQSurfaceLock hidden(*m_hiddenBackground);
     if (!hidden) return;
-    const ScopedLock shown(*m_backgroundSurface);
+    const TQSurfaceLock shown(*m_backgroundSurface);
     if (!shown) return;
 
     // Texture positions count from the locked pixels' corner.

@@ -9,6 +9,7 @@
 #include "GfxLib/TQGfxRect.h"
 #include "GfxLib/TQGfxSurface.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 #include "GfxLib/TQMaskDIBBuffer.h"
 #include "GfxLib/TQPalette.h"
 #include "ZELStretchDitterSteps.h"
@@ -16,37 +17,6 @@
 using namespace zel_stretch;
 
 namespace {
-
-// A surface lock given back however the copy ends.
-class SurfaceLock {
-public:
-    explicit SurfaceLock(TQGfxSurface& surface) : m_surface(surface), m_dib(surface.Lock(0)) {}
-    ~SurfaceLock() {
-        if (m_dib != nullptr) m_surface.Unlock();
-    }
-    SurfaceLock(const SurfaceLock&) = delete;
-    SurfaceLock& operator=(const SurfaceLock&) = delete;
-    const TQGfxSurfaceDib* Get() const { return m_dib; }
-
-private:
-    TQGfxSurface& m_surface;
-    TQGfxSurfaceDib* m_dib;
-};
-
-class SurfaceDC {
-public:
-    explicit SurfaceDC(TQGfxSurface& surface) : m_surface(surface), m_dc(surface.GetDC()) {}
-    ~SurfaceDC() {
-        if (m_dc != nullptr) m_surface.ReleaseDC();
-    }
-    SurfaceDC(const SurfaceDC&) = delete;
-    SurfaceDC& operator=(const SurfaceDC&) = delete;
-    TQGfxDC* Get() const { return m_dc; }
-
-private:
-    TQGfxSurface& m_surface;
-    TQGfxDC* m_dc;
-};
 
 // Row y of the destination comes from row y - top of the reduced picture,
 // column x from column x - left.
@@ -67,7 +37,7 @@ void BlitEightBitSurface(TQGfxSurface& surface, const TQMaskDIBBuffer& image, co
     if (!ReduceToPalette(image, source, Width(destination), Height(destination),
                          ResolveSourceKey(image, sourceKey), targetKey, *palette, reduced))
         return;
-    const SurfaceLock lock(surface);
+    const TQSurfaceLock lock(surface);
     if (lock.Get() != nullptr) CopyRows(reduced, destination, *lock.Get());
 }
 
@@ -133,7 +103,7 @@ void ZELStretchDitter::Blit(TQGfxSurface& surface, const TQMaskDIBBuffer& image,
             BlitEightBitSurface(surface, image, destination, source, sourceKey, targetKey, palette);
             return;
         }
-        const SurfaceDC dc(surface);
+        const TQSurfaceDCScope dc(surface);
         if (dc.Get() != nullptr) Blit(*dc.Get(), image, destination, source, sourceKey, targetKey, palette);
     } catch (...) {
         Trace(__LINE__, "Exception thrown in ZELStretchDitter::Blit() (TQGfxSurface)\n");

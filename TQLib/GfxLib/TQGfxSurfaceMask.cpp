@@ -5,6 +5,7 @@
 #include "GfxLib/TQAlphaSurface.h"
 #include "GfxLib/TQGfxSurface.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ void FillBitRun(uint8_t* row, LONG x0, LONG x1, bool set) {
     }
     for (; x < x1; ++x) writeBits(x / 8, uint8_t(0x80 >> (x % 8)));
 }
-
-// Scoped lock of a mask; null bits when the lock failed.
-class MaskLock {
-public:
-    MaskLock(TQAlphaSurface& mask, const RECT& extent) : m_mask(mask), m_dib(mask.Lock(extent, 0)) {}
-    ~MaskLock() {
-        if (m_dib != nullptr) m_mask.Unlock();
-    }
-    MaskLock(const MaskLock&) = delete;
-    MaskLock& operator=(const MaskLock&) = delete;
-    TQGfxSurfaceDib* Get() const { return m_dib; }
-
-private:
-    TQAlphaSurface& m_mask;
-    TQGfxSurfaceDib* m_dib;
-};
 
 bool MaskBit(const TQGfxSurfaceDib& mask, LONG x, LONG y) {
     const LONG column = x - mask.rect.left;
@@ -80,7 +65,7 @@ void TQGfxSurface::ClearMask(const RECT& rect, uint8_t value) {
     if ((m_blitMode != kBitMask && m_blitMode != kAlphaMask) || !m_mask) return;
     const RECT area = TQIntersectRects(rect, m_extent);
     if (TQIsRectEmpty(area)) return;
-    MaskLock lock(*m_mask, m_extent);
+    TQMaskLock lock(m_mask.Get(), m_extent);
     const TQGfxSurfaceDib* mask = lock.Get();
     if (mask == nullptr) return;
     const LONG x0 = area.left - mask->rect.left;
@@ -94,7 +79,7 @@ void TQGfxSurface::ClearMask(const RECT& rect, uint8_t value) {
 
 void TQGfxSurface::FillWhereMask(uint32_t colour, int maskValue) {
     if (!m_mask || TQIsRectEmpty(m_extent)) return;
-    MaskLock maskLock(*m_mask, m_extent);
+    TQMaskLock maskLock(m_mask.Get(), m_extent);
     const TQGfxSurfaceDib* mask = maskLock.Get();
     if (mask == nullptr) return;
     const TQGfxSurfaceDib* pixels = Lock(0);

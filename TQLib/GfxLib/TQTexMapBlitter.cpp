@@ -4,44 +4,13 @@
 #include "GfxLib/TQGfxRect.h"
 #include "GfxLib/TQGfxSurface.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
+#include "GfxLib/TQGfxSurfaceScopes.h"
 #include "GfxLib/TQPalette.h"
 #include "GfxLib/TQPixelFormat.h"
 #include "GfxLib/TQSpanTable.h"
 #include "GfxLib/TQTexMapRender.h"
 
 namespace {
-
-// A surface lock given back however the blit ends.
-class SurfaceLock {
-public:
-    explicit SurfaceLock(TQGfxSurface& surface) : m_surface(surface), m_dib(surface.Lock(0)) {}
-    ~SurfaceLock() {
-        if (m_dib) m_surface.Unlock();
-    }
-    SurfaceLock(const SurfaceLock&) = delete;
-    SurfaceLock& operator=(const SurfaceLock&) = delete;
-    const TQGfxSurfaceDib* operator->() const { return m_dib; }
-    explicit operator bool() const { return m_dib != nullptr; }
-
-private:
-    TQGfxSurface& m_surface;
-    TQGfxSurfaceDib* m_dib;
-};
-
-class MaskLock {
-public:
-    MaskLock(TQAlphaSurface* mask, const RECT& extent) : m_mask(mask), m_dib(mask ? mask->Lock(extent, 0) : nullptr) {}
-    ~MaskLock() {
-        if (m_dib) m_mask->Unlock();
-    }
-    MaskLock(const MaskLock&) = delete;
-    MaskLock& operator=(const MaskLock&) = delete;
-    const TQGfxSurfaceDib* Get() const { return m_dib; }
-
-private:
-    TQAlphaSurface* m_mask;
-    TQGfxSurfaceDib* m_dib;
-};
 
 TQSpanFormat SpanFormatOf(TQGfxSurface& surface) {
     TQPixelFormat format;
@@ -90,11 +59,11 @@ void TQTexMapBlitter::BlitRects(const RECT&, const RECT&, const RECT& area) {
     palette.colourKey = m_source->GetColourKey();
     palette.level = m_level;
 
-    const SurfaceLock source(*m_source);
+    const TQSurfaceLock source(*m_source);
     if (!source) return;
-    const SurfaceLock destination(*m_destination);
+    const TQSurfaceLock destination(*m_destination);
     if (!destination) return;
-    const MaskLock mask(m_source->GetMask(), m_source->GetExtent());
+    const TQMaskLock mask(m_source->GetMask(), m_source->GetExtent());
     // Never past the locked pixels, whatever the tree's rectangles say.
     clip = TQIntersectRects(clip, destination->rect);
     if (TQIsRectEmpty(clip)) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditorFixtures.h"
+#include "ViewFixtures.h"
 #include "GfxLib/TQDXBuffer.h"
 #include "GfxLib/TQDXBufferSurface.h"
 #include "GfxLib/TQDXObjectSurface.h"
@@ -30,35 +31,14 @@
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
+using editor_test::Display;
+using editor_test::TestView;
+
 namespace {
 
-constexpr const char* kClassName = "LayerViewWindow";
 constexpr uint32_t kRed = 0x0000FF;  // colour values keep red in the low byte
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
-
-class TestView : public ZELScreenSaverView {
-public:
-    TestView() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClass(&wc);
-        m_window = CreateWindowEx(0, kClassName, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                  GetModuleHandle(nullptr), nullptr);
-    }
-    ~TestView() override {
-        TearDown();
-        DestroyWindow(m_window);
-        UnregisterClass(kClassName, GetModuleHandle(nullptr));
-    }
-    bool IsWindowed() const override { return false; }
-    HWND GetWindow() const override { return m_window; }
-
-private:
-    HWND m_window = nullptr;
-};
 
 // What library code reaches through the application: the document and the
 // resource manager that loads its images.
@@ -83,35 +63,6 @@ private:
     TQUpdateTargetList m_targets;
     ZELResourceManager m_resources;
     ZELScreenSaver* m_document = nullptr;
-};
-
-class Display {
-public:
-    Display(const std::string& screen, const std::string& modes)
-        : m_video("ZEL_VIDEO", "headless"), m_screen("ZEL_SCREEN", screen), m_clock("ZEL_CLOCK", "step:40"),
-          m_modes("ZEL_MODES", modes), m_dump("ZEL_DUMP", m_dir.File("frames")) {
-        if (modes.empty()) unsetenv("ZEL_MODES");
-        unsetenv("ZEL_DESKTOP_IMAGE");
-        platform::ReloadSettings();
-        platform::test::ForgetDesktopPicture();
-    }
-    ~Display() { platform::ReloadSettings(); }
-    const TempDir& Dir() const { return m_dir; }
-    // The last frame dumped.
-    testing_support::RgbImage LastFrame() const {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.File("frames")))
-            files.push_back(entry.path().string());
-        std::sort(files.begin(), files.end());
-        testing_support::RgbImage image;
-        EXPECT_FALSE(files.empty());
-        if (!files.empty()) EXPECT_TRUE(testing_support::ReadPng(files.back(), image));
-        return image;
-    }
-
-private:
-    TempDir m_dir;
-    ScopedEnv m_video, m_screen, m_clock, m_modes, m_dump;
 };
 
 // 0x00RRGGBB at (x, y) of a dumped frame.

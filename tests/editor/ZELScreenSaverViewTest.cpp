@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixtures.h"
+#include "ViewFixtures.h"
 #include "GfxLib/TQGfxSession.h"
 #include "PngFile.h"
 #include "ZELScreenSaver.h"
@@ -19,58 +20,10 @@ using Action = ZELScreenSaverView::ModeAction;
 
 namespace {
 
-constexpr const char* kClassName = "ViewTestWindow";
+using editor_test::Display;
+using editor_test::TestView;
+
 constexpr const char* kSixteenAndThirtyTwo = "640x480x16,800x600x16,1024x768x16,640x480x32,800x600x32,1024x768x32";
-
-// A full-screen view on a window of its own, as the player makes it.
-class TestView : public ZELScreenSaverView {
-public:
-    TestView() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClass(&wc);
-        m_window = CreateWindowEx(0, kClassName, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                  GetModuleHandle(nullptr), nullptr);
-    }
-    ~TestView() override {
-        TearDown();
-        DestroyWindow(m_window);
-        UnregisterClass(kClassName, GetModuleHandle(nullptr));
-    }
-    bool IsWindowed() const override { return false; }
-    HWND GetWindow() const override { return m_window; }
-
-private:
-    HWND m_window = nullptr;
-};
-
-// The emulated display: desktop, modes and faults, and frames dumped to a
-// folder of the test's own.
-class Display {
-public:
-    Display(const std::string& screen, const std::string& modes, const std::string& faults = "")
-        : m_video("ZEL_VIDEO", "headless"), m_screen("ZEL_SCREEN", screen), m_clock("ZEL_CLOCK", "step:40"),
-          m_modes("ZEL_MODES", modes), m_faults("ZEL_FAULTS", faults), m_dump("ZEL_DUMP", m_dir.File("frames")) {
-        if (modes.empty()) unsetenv("ZEL_MODES");
-        platform::ReloadSettings();
-        platform::test::ClearCaptures();
-    }
-    ~Display() { platform::ReloadSettings(); }
-    const TempDir& Dir() const { return m_dir; }
-    std::vector<std::string> Frames() const {
-        std::vector<std::string> files;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.File("frames"), ec))
-            files.push_back(entry.path().string());
-        return files;
-    }
-
-private:
-    TempDir m_dir;
-    ScopedEnv m_video, m_screen, m_clock, m_modes, m_faults, m_dump;
-};
 
 struct DocumentSettings {
     int width = 800;
