@@ -15,6 +15,7 @@
 #include "GfxLib/TQDXObjectSurface.h"
 #include "GfxLib/TQDXSurface.h"
 #include "GfxLib/TQGfxDC.h"
+#include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
 #include "PngFile.h"
 #include "ZELApp.h"
@@ -313,6 +314,23 @@ TEST(ViewLayers, SpritesWipeTheDesktopAway) {
     EXPECT_EQ(SurfacePixel(*shown, 300, 300), Shown(kRed));
     EXPECT_EQ(SurfacePixel(*shown, 302, 302), Shown(kRed));
     EXPECT_NE(SurfacePixel(*shown, 310, 310), Shown(kRed));
+}
+
+// A palette show: the colours come out through the display's palette.
+TEST(ViewLayers, APaletteShowFillsThroughThePalette) {
+    Display display("800x600x32", "640x480x8");
+    docwriter::Document description = Described(640, 480, 8, kRed);
+    LayerApp app;
+    ASSERT_TRUE(app.Load(WriteDocument(display.Dir(), description)));
+    TestView view;
+    ASSERT_TRUE(view.Attach(app.GetScreenSaver()));
+    EXPECT_EQ(view.GetSession()->GetBitsPerPixel(), 8);
+    view.Start();
+    view.FrameStep(0);
+    testing_support::RgbImage frame = display.LastFrame();
+    ASSERT_EQ(frame.width, 640);
+    EXPECT_EQ(PixelAt(frame, 10, 10), Shown(kRed));
+    EXPECT_EQ(PixelAt(frame, 639, 479), Shown(kRed));
 }
 
 }  // namespace
