@@ -220,6 +220,9 @@ void ZELScreenSaverView::SetUpForeground() {
     delete m_foregroundSurface;
     m_foregroundSurface = nullptr;
     if (foreground == nullptr || !foreground->IsEnabled()) return;
+    // A layer whose image cannot be drawn would cover the scene with blank
+    // pixels; there is nothing to lay over it.
+    if (!foreground->HasDrawableImage()) return;
 
     m_foregroundSurface = new TQDXObjectSurface(m_root, m_session);
     // In front of everything of the default depth.
@@ -241,6 +244,11 @@ void ZELScreenSaverView::SetUpForeground() {
         PlaceForeground(foreground->placementMode, foreground->anchor, whole, image, SIZE{designWidth, designHeight});
 
     m_foregroundSurface->Initialise(whole);
+    // Whatever the image leaves undrawn stays transparent.
+    if (m_foregroundSurface->GetBlitMode() == TQGfxSurface::kColourKey) {
+        const TQSurfaceDCScope dc(*m_foregroundSurface);
+        if (dc) dc->FillRect(whole, ZELForeground::kTransparentColour);
+    }
     if (placement.tiled) {
         m_foregroundSurface->SetRect(whole, true);
         for (const RECT& tile : placement.areas) foreground->Draw(*m_foregroundSurface, tile, palette);

@@ -32,6 +32,13 @@ void ZELStaticLayer::GetImageSize(SIZE& size) const {
         size = SIZE{metaFile.GetNaturalWidth(), metaFile.GetNaturalHeight()};
 }
 
+bool ZELStaticLayer::HasDrawableImage() const {
+    ZELResourceLock lock(image);
+    TQMaskDIBBuffer bitmap;
+    TQMetaFile metaFile;
+    return OpenBitmap(lock, bitmap) || OpenMetaFile(lock, metaFile);
+}
+
 SIZE ZELStaticLayer::DesignScreenSize(const RECT& area) {
     ZELApp* app = ZELGetApp();
     ZELScreenSaver* document = app ? app->GetScreenSaver() : nullptr;

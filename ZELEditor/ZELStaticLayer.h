@@ -19,6 +19,8 @@ public:
     // The image's natural size: the bitmap's, or the metafile's as it
     // reports it; (0, 0) when there is no image or it cannot be loaded.
     void GetImageSize(SIZE& size) const;
+    // Whether the image loads as a bitmap or a metafile.
+    bool HasDrawableImage() const;
     const ZELResourceRef& GetImage() const { return image; }
 
     ZELResourceRef image;

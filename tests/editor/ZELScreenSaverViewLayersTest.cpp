@@ -333,4 +333,22 @@ TEST(ViewLayers, APaletteShowFillsThroughThePalette) {
     EXPECT_EQ(PixelAt(frame, 639, 479), Shown(kRed));
 }
 
+// A foreground whose image is missing lays nothing over the scene.
+TEST(ViewLayers, AForegroundWithoutItsImageHidesNothing) {
+    Display display("800x600x32", "800x600x32");
+    docwriter::Document description = Described(800, 600, 32, kRed);
+    docwriter::Foreground foreground;
+    foreground.enabled = true;
+    foreground.image = docwriter::ResourceRef{docwriter::kResourceDocumentFolder, "", 42, -1, -1, 0};
+    description.foreground = docwriter::ForegroundLayer(foreground);
+    LayerApp app;
+    ASSERT_TRUE(app.Load(WriteDocument(display.Dir(), description)));
+    TestView view;
+    ASSERT_TRUE(view.Attach(app.GetScreenSaver()));
+    EXPECT_EQ(view.GetForegroundSurface(), nullptr);
+    view.Start();
+    view.FrameStep(0);
+    EXPECT_EQ(PixelAt(display.LastFrame(), 400, 300), Shown(kRed));
+}
+
 }  // namespace
