@@ -14,6 +14,7 @@
 #include "docwriter/Layers.h"
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
+#include "docwriter/Resources.h"
 
 namespace {
 
@@ -61,7 +62,18 @@ TEST_F(ZelTool, PacksTheDemoDescription) {
     pattern.patternColours = {0x400000, 0x800040, 0x0080FF};
     pattern.patternKind = 5;
     expected.background = docwriter::BackgroundLayer(pattern);
-    EXPECT_EQ(ReadFile(Path("demo.scr")), docwriter::BuildDocument(expected).Encode());
+    docwriter::Foreground badge;
+    badge.enabled = true;
+    badge.image.folder = 10;
+    badge.placementMode = 1;
+    badge.anchor = 159;
+    expected.foreground = docwriter::ForegroundLayer(badge);
+    docwriter::Container container = docwriter::BuildDocument(expected);
+    std::vector<std::uint8_t> bitmap = ReadFile(ZEL_SOURCE_DIR "/demo/badge.bmp");
+    docwriter::StoredResource image{docwriter::kFormatDib, {bitmap.begin() + 14, bitmap.end()}, {},
+                                    docwriter::ImageInfo{0x00FF00FF, 100, 2}, {}};
+    docwriter::AddResourceFolder(container, 10, image);
+    EXPECT_EQ(ReadFile(Path("demo.scr")), container.Encode());
 }
 
 TEST_F(ZelTool, PacksEveryKeyOfTheDescription) {
@@ -136,6 +148,15 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
         {R"({"folders": [{"number": 3}]})",
          "folders[0].number: folder 3 is already in the document"},
         {R"({"folders": [{"items": []}]})", "folders[0].number: missing"},
+        {R"({"resources": [{"folder": 9, "format": "gif", "file": "a.gif"}]})",
+         "resources[0].format: expected \"dib\", \"metafile\", \"wave\" or \"midi\""},
+        {R"({"resources": [{"folder": 9, "format": "dib"}]})", "resources[0].file: missing"},
+        {R"({"resources": [{"folder": 3, "format": "wave", "file": "bad.json"}]})",
+         "resources[0].folder: folder 3 is written twice"},
+        {R"({"resources": [{"folder": 9, "format": "dib", "file": "bad.json"}]})",
+         "resources[0].file: not a bitmap file"},
+        {R"({"foreground": {"enabled": true}})", "foreground.image: missing"},
+        {R"({"background": {"fill": 2, "image": {}}})", "background.image.folder: missing"},
         {R"({"folders": [{"number": 9, "items": [{"data": "01", "value": "02"}]}]})",
          "folders[0].items[0]: expected exactly one of"},
         {R"({"folders": [{"number": 9, "items": [
@@ -153,6 +174,53 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
         EXPECT_EQ(ReadFile(Path("out.scr")), Hex("6f6c64")) << c.json;
         EXPECT_EQ(Entries(), (Names{"bad.json", "out.scr"})) << c.json;
     }
+}
+
+// Resource files are found beside the description; a bitmap loses its file
+// header, a metafile named .emf is marked enhanced.
+TEST_F(ZelTool, PacksResourcesAndTheLayersThatShowThem) {
+    std::filesystem::create_directory(Path("art"));
+    const std::vector<std::uint8_t> dib = Hex("28000000 01000000 01000000 0100 1800 00000000 04000000"
+                                              "00000000 00000000 00000000 00000000 0000ff00");
+    std::vector<std::uint8_t> bmp = Hex("424d 00000000 0000 0000 36000000");
+    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    docwriter::WriteFile(Path("art/dot.bmp"), bmp);
+    docwriter::WriteFile(Path("art/logo.emf"), Hex("01000000 02000000"));
+    std::string description = WriteText("layers.json", R"({
+      "background": {"fill": 2, "image": {"folder": 11}, "imageMode": 2, "imageBackColour": 255},
+      "foreground": {"image": {"folder": 10, "transparentColour": 0, "tolerance": 3}, "placementMode": 2},
+      "resources": [{"folder": 10, "format": "dib", "file": "art/dot.bmp", "transparentColour": 0},
+                    {"folder": 11, "format": "metafile", "file": "art/logo.emf"}]
+    })");
+    ASSERT_EQ(Run({"pack", description, Path("layers.scr")}).exitCode, 0);
+
+    docwriter::Document document;
+    docwriter::Background background;
+    background.fillKind = 2;
+    background.image.folder = 11;
+    background.imageMode = 2;
+    background.imageBackColour = 255;
+    document.background = docwriter::BackgroundLayer(background);
+    docwriter::Foreground foreground;
+    foreground.enabled = true;
+    foreground.image = docwriter::ResourceRef{docwriter::kResourceDocumentFolder, "", 10, -1, 0, 3};
+    foreground.placementMode = 2;
+    document.foreground = docwriter::ForegroundLayer(foreground);
+    docwriter::Container expected = docwriter::BuildDocument(document);
+    docwriter::AddResourceFolder(expected, 10,
+                                 docwriter::StoredResource{docwriter::kFormatDib, dib, {}, docwriter::ImageInfo{0, 100, 2}, {}});
+    docwriter::AddResourceFolder(expected, 11,
+                                 docwriter::StoredResource{docwriter::kFormatMetaFile, Hex("01000000 02000000"), {}, {},
+                                                           docwriter::MetaFileInfo{true, 1}});
+    EXPECT_EQ(ReadFile(Path("layers.scr")), expected.Encode());
+}
+
+TEST_F(ZelTool, AMissingResourceFileFails) {
+    std::string description = WriteText("d.json", R"({"resources": [{"folder": 9, "format": "wave", "file": "no.wav"}]})");
+    Result result = Run({"pack", description, Path("out.scr")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("no.wav"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.scr")));
 }
 
 TEST_F(ZelTool, UnreadableDescriptionFails) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DescribedResources.h"
 #include "JsonNode.h"
 #include "RawFolders.h"
 #include "docwriter/Document.h"
@@ -99,11 +100,15 @@ docwriter::LayerFolder ParseRawLayer(const JsonNode& node) {
 }
 
 docwriter::LayerFolder ParseBackground(const JsonNode& node) {
-    node.ExpectObject({"record", "fill", "colour", "patternColours", "patternKind"});
+    node.ExpectObject({"record", "fill", "colour", "image", "imageMode", "imageBackColour", "patternColours",
+                       "patternKind"});
     if (node.Has("record")) return ParseRawLayer(node);
     docwriter::Background background;
     background.fillKind = node.IntegerOr("fill", background.fillKind);
     background.colour = static_cast<std::uint32_t>(node.IntegerOr("colour", background.colour));
+    if (node.Has("image")) background.image = ParseImageRef(node.Child("image"));
+    background.imageMode = node.IntegerOr("imageMode", background.imageMode);
+    background.imageBackColour = node.IntegerOr("imageBackColour", background.imageBackColour);
     if (node.Has("patternColours"))
         for (const JsonNode& colour : node.Child("patternColours").Elements())
             background.patternColours.push_back(static_cast<std::uint32_t>(colour.Integer(0, 0xFFFFFFFF)));
@@ -112,8 +117,15 @@ docwriter::LayerFolder ParseBackground(const JsonNode& node) {
 }
 
 docwriter::LayerFolder ParseForeground(const JsonNode& node) {
-    node.ExpectObject({"record"});
-    return node.Has("record") ? ParseRawLayer(node) : docwriter::DefaultForegroundLayer();
+    node.ExpectObject({"record", "enabled", "image", "placementMode", "anchor"});
+    if (node.Has("record")) return ParseRawLayer(node);
+    docwriter::Foreground foreground;
+    foreground.enabled = node.BooleanOr("enabled", node.Has("image"));
+    if (foreground.enabled && !node.Has("image")) node.Child("image").Fail("missing: a shown foreground needs its image");
+    if (node.Has("image")) foreground.image = ParseImageRef(node.Child("image"));
+    foreground.placementMode = node.IntegerOr("placementMode", foreground.placementMode);
+    foreground.anchor = node.IntegerOr("anchor", foreground.anchor);
+    return docwriter::ForegroundLayer(foreground);
 }
 
 // A key that is present and null leaves its folder out of the document.
@@ -141,11 +153,12 @@ Document ParseDocument(const JsonNode& root) {
 
 }  // namespace
 
-docwriter::Container BuildFromDescription(const nlohmann::json& description) {
+docwriter::Container BuildFromDescription(const nlohmann::json& description, const std::filesystem::path& baseDir) {
     JsonNode root(description, "");
     root.ExpectObject({"identifier", "version", "settings", "timeline", "spriteSets",
-                       "background", "foreground", "folders"});
+                       "background", "foreground", "resources", "folders"});
     docwriter::Container container = docwriter::BuildDocument(ParseDocument(root));
+    if (root.Has("resources")) AddDescribedResources(root.Child("resources"), baseDir, container);
     if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);
     return container;
 }

@@ -31,7 +31,7 @@ int Pack(const std::filesystem::path& description, const std::filesystem::path& 
     const std::string where = "zel: " + description.string() + ": ";
     try {
         std::vector<std::uint8_t> bytes =
-            BuildFromDescription(ParseJson(docwriter::ReadFile(description))).Encode();
+            BuildFromDescription(ParseJson(docwriter::ReadFile(description)), description.parent_path()).Encode();
         docwriter::WriteFile(out, bytes);
         return 0;
     } catch (const nlohmann::json::parse_error& e) {

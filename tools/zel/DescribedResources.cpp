@@ -1,0 +1,87 @@
+#include "DescribedResources.h"
+
+#include <cctype>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "docwriter/FileIo.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::size_t kBitmapFileHeaderSize = 14;
+
+std::int32_t FormatOf(const JsonNode& node) {
+    const std::string name = node.String();
+    if (name == "dib") return docwriter::kFormatDib;
+    if (name == "metafile") return docwriter::kFormatMetaFile;
+    if (name == "wave") return docwriter::kFormatWave;
+    if (name == "midi") return docwriter::kFormatMidi;
+    node.Fail("expected \"dib\", \"metafile\", \"wave\" or \"midi\"");
+}
+
+// A .bmp file is a 14-byte file header ("BM", sizes, offset) and the DIB.
+std::vector<std::uint8_t> PackedDibOf(const JsonNode& file, std::vector<std::uint8_t> bytes) {
+    if (bytes.size() <= kBitmapFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
+        file.Fail("not a bitmap file (no \"BM\" header)");
+    bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeaderSize);
+    return bytes;
+}
+
+bool EndsWithEmf(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".emf";
+}
+
+docwriter::StoredResource ParseResource(const JsonNode& node, const std::filesystem::path& baseDir) {
+    node.ExpectObject({"folder", "format", "file", "transparentColour", "enhanced"});
+    for (const char* key : {"folder", "format", "file"})
+        if (!node.Has(key)) node.Child(key).Fail("missing");
+    docwriter::StoredResource resource;
+    resource.format = FormatOf(node.Child("format"));
+    const JsonNode file = node.Child("file");
+    const std::string name = file.String();
+    std::vector<std::uint8_t> bytes = docwriter::ReadFile(baseDir / name);
+    if (resource.format == docwriter::kFormatDib) {
+        resource.bytes = PackedDibOf(file, std::move(bytes));
+        resource.imageInfo = docwriter::ImageInfo{node.IntegerOr<std::int32_t>("transparentColour", -1), 100, 2};
+    } else {
+        resource.bytes = std::move(bytes);
+        if (resource.format == docwriter::kFormatMetaFile)
+            resource.metaFileInfo = docwriter::MetaFileInfo{node.BooleanOr("enhanced", EndsWithEmf(name)), 1};
+    }
+    return resource;
+}
+
+}  // namespace
+
+void AddDescribedResources(const JsonNode& resources, const std::filesystem::path& baseDir,
+                           docwriter::Container& container) {
+    for (const JsonNode& element : resources.Elements()) {
+        docwriter::StoredResource resource = ParseResource(element, baseDir);
+        const auto number = element.IntegerOr<std::uint32_t>("folder", 0);
+        try {
+            docwriter::AddResourceFolder(container, number, resource);
+        } catch (const std::invalid_argument&) {
+            element.Child("folder").Fail("folder " + std::to_string(number) + " is written twice");
+        }
+    }
+}
+
+docwriter::ResourceRef ParseImageRef(const JsonNode& node) {
+    node.ExpectObject({"folder", "transparentColour", "tolerance"});
+    if (!node.Has("folder")) node.Child("folder").Fail("missing");
+    docwriter::ResourceRef ref;
+    ref.kind = docwriter::kResourceDocumentFolder;
+    ref.folder = node.IntegerOr<std::int32_t>("folder", -1);
+    ref.transparentColour = node.IntegerOr<std::int32_t>("transparentColour", -1);
+    ref.tolerance = node.IntegerOr<std::uint8_t>("tolerance", 0);
+    return ref;
+}
+
+}  // namespace zel
