@@ -11,6 +11,8 @@ namespace {
 struct ScreenState {
     std::mutex mutex;
     bool installed = false;
+    // A window context reached the front buffer since it was last shown.
+    bool windowTouched = false;
     ScreenTarget target{};
     Surface desktop;  // the desktop picture as a 32-bit surface
     long desktopGeneration = -1;
@@ -57,6 +59,7 @@ Surface* ScreenSurface(bool forWindow) {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.installed) {
         BitmapObject* bitmap = FindBitmap(s.target.frontBuffer(s.target.owner));
+        if (forWindow && bitmap) s.windowTouched = true;
         return bitmap ? &bitmap->surface : nullptr;
     }
     return forWindow ? nullptr : DesktopSurface(s);
@@ -67,7 +70,9 @@ void WindowContextReleased() {
     {
         ScreenState& s = State();
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (!s.installed) return;
+        // Contexts that only measured or made memory contexts show nothing new.
+        if (!s.installed || !s.windowTouched) return;
+        s.windowTouched = false;
         target = s.target;
     }
     target.windowDrawn(target.owner);

@@ -126,4 +126,31 @@ TEST_F(ScreenTest, WindowDrawingLandsInTheFrontBufferAndIsShownAgain) {
     EXPECT_EQ(platform::PresentedFrameCount(), frames) << "a window's drawing is no new frame";
 }
 
+// A window context that draws nothing leaves the picture as it was shown.
+TEST_F(ScreenTest, AWindowContextThatDrawsNothingShowsNothingNew) {
+    HWND window = CreateFullScreen();
+    auto dd = TakeScreen(window, 640, 480, 32);
+    auto front = FlipChain(dd.get());
+    ASSERT_TRUE(front);
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(front->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<uint32_t*>(desc.lpSurface)[0] = 0x00123456;
+    front->Unlock(desc.lpSurface);
+
+    HDC dc = GetDC(window);
+    ReleaseDC(window, dc);
+    const platform::test::PresentedPicture& shown = platform::test::LastDirectDrawPicture();
+    EXPECT_TRUE(shown.pixels.empty() || shown.pixels[0] != 0x123456u);
+
+    dc = GetDC(window);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    RECT corner{600, 400, 601, 401};
+    FillRect(dc, &corner, black);
+    ReleaseDC(window, dc);
+    DeleteObject(black);
+    ASSERT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.pixels[0], 0x123456u) << "drawing shows the whole front buffer again";
+}
+
 }  // namespace
