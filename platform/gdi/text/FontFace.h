@@ -27,6 +27,7 @@ struct FontFace : text::GlyphLookup {
     FT_UInt GlyphIndex(uint8_t byte) const override;
     const std::string& FaceName() const { return match_.reportedFace; }
     const text::FontMatch& Match() const { return match_; }
+    const LOGFONT& LogFont() const { return logFont_; }
     bool SymbolMapped() const { return symbolMapped_; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,13 +41,17 @@ public:
 
     const TEXTMETRIC& Metrics() const { return metrics_; }
     const Glyph& GlyphOf(uint8_t byte);
+    // The glyph turned `tenths` of a degree counter-clockwise; its box and
+    // offsets are those of the turned bitmap, its advance the upright one.
+    const Glyph& GlyphOf(uint8_t byte, int tenths);
     int Advance(uint8_t byte) { return GlyphOf(byte).advance; }
     LineBand Underline() const { return underline_; }
     LineBand StrikeOut() const { return strikeOut_; }
 
 private:
     void Activate() const;
-    Glyph Render(uint8_t byte) const;
+    Glyph Render(uint8_t byte, int tenths) const;
+    Glyph Turned(uint8_t byte, int tenths);
 
     FT_Face face_;
     FT_Size size_ = nullptr;
@@ -55,7 +60,11 @@ private:
     TEXTMETRIC metrics_;
     LineBand underline_;
     LineBand strikeOut_;
-    std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+    using GlyphSet = std::array<std::unique_ptr<Glyph>, 256>;
+    GlyphSet glyphs_;
+    // Turned glyphs by angle. Text that spins takes a new angle every frame,
+    // so the set is bounded and dropped whole when full.
+    std::map<int, GlyphSet> turned_;
 };
 
 }  // namespace platform::gdi::text

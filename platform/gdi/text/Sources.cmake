@@ -12,6 +12,9 @@ target_sources(zel_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SizedFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TurnedText.cpp
 )
 target_link_libraries(zel_platform PRIVATE PkgConfig::FREETYPE PkgConfig::FONTCONFIG)

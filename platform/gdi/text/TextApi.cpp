@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gdi/Objects.h"
+#include "gdi/text/TextFrame.h"
 #include "gdi/text/TextRun.h"
 
 using platform::gdi::FontFace;
@@ -130,7 +131,13 @@ BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int count, int maxExtent, INT* fi
         *fit = INT(beyond - extents.begin());
     }
     if (dx) std::copy(extents.begin(), extents.end(), dx);
-    if (size) *size = SIZE{extents.empty() ? 0 : extents.back(), LogicalHeight(*dcFont)};
+    // Extents are those of the unturned string, except that GM_ADVANCED
+    // reports the box on its side when the glyphs stand a quarter turn from
+    // the baseline.
+    if (size) {
+        *size = SIZE{extents.empty() ? 0 : extents.back(), LogicalHeight(*dcFont)};
+        if (ExtentsOnTheirSide(dc, dcFont->face.LogFont())) std::swap(size->cx, size->cy);
+    }
     return TRUE;
 }
 

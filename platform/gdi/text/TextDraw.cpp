@@ -1,24 +1,18 @@
 // TextOut and ExtTextOut: aliased glyphs through the raster core's coverage
 // fill, the background cell, underline and strike-out, alignment and the
-// current position. Escapement and orientation are not applied: text is
-// always drawn horizontally.
+// current position. Upright text is drawn here; text turned by escapement,
+// orientation or a rotating world transform by TurnedText.
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
-#include "gdi/text/TextRun.h"
+#include "gdi/text/TextFill.h"
+#include "gdi/text/TurnedText.h"
 
 using namespace platform::gdi;
 using namespace platform::gdi::text;
 
 namespace {
-
-std::optional<RECT> Intersect(const RECT& a, const RECT& b) {
-    const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return std::nullopt;
-    return r;
-}
 
 RECT DeviceRect(HDC dc, const RECT& logical) {
     const POINT a = ToDevice(dc, POINT{logical.left, logical.top});
@@ -26,24 +20,23 @@ RECT DeviceRect(HDC dc, const RECT& logical) {
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// Hands the part of a coverage block inside `clip` (all of it without one)
-// to the raster core.
-void FillCoverage(HDC dc, const uint8_t* coverage, int width, int height, int x, int y, COLORREF colour,
-                  const std::optional<RECT>& clip) {
-    if (width <= 0 || height <= 0) return;
-    RECT box{x, y, x + width, y + height};
-    if (clip) {
-        const std::optional<RECT> inside = Intersect(box, *clip);
-        if (!inside) return;
-        box = *inside;
+// The ETO_OPAQUE rectangle: under a map that turns, the turned box its
+// corners make rather than the box around two of them.
+void FillOpaqueRect(HDC dc, const RECT& logical, const RECT& device, COLORREF colour) {
+    if (!MapTurns(dc)) {
+        FillDeviceRect(dc, device, colour);
+        return;
     }
-    const uint8_t* first = coverage + std::ptrdiff_t(box.top - y) * width + (box.left - x);
-    FillMask(dc, CoverageMask{first, box.right - box.left, box.bottom - box.top, width}, box.left, box.top, colour);
-}
-
-void FillBackground(HDC dc, const RECT& box, COLORREF colour, const std::optional<RECT>& clip) {
-    const std::optional<RECT> inside = clip ? Intersect(box, *clip) : std::optional<RECT>(box);
-    if (inside) FillDeviceRect(dc, *inside, colour);
+    const POINT corners[4] = {ToDevice(dc, POINT{logical.left, logical.top}),
+                              ToDevice(dc, POINT{logical.right, logical.top}),
+                              ToDevice(dc, POINT{logical.right, logical.bottom}),
+                              ToDevice(dc, POINT{logical.left, logical.bottom})};
+    DeviceQuad quad{};
+    for (int i = 0; i < 4; ++i) {
+        quad.x[i] = corners[i].x;
+        quad.y[i] = corners[i].y;
+    }
+    FillQuadBackground(dc, quad, colour, std::nullopt);
 }
 
 // Where the text's left edge and baseline fall for the DC's alignment.
@@ -68,10 +61,6 @@ int AdvancedX(POINT reference, UINT align, int width) {
     return align & TA_RIGHT ? reference.x - width : reference.x + width;
 }
 
-// No bitmap reaches beyond this many device pixels; a line of text from a
-// file can be billions of pixels long.
-constexpr int64_t kWidestBitmap = 1 << 16;
-
 void DrawBand(HDC dc, const Placement& p, int width, LineBand band, COLORREF colour,
               const std::optional<RECT>& clip) {
     const int64_t left = std::max<int64_t>(p.left, -1);
@@ -93,13 +82,10 @@ void DrawGlyphs(HDC dc, SizedFont& font, const uint8_t* text, const std::vector<
     }
 }
 
-void DrawString(HDC dc, const DcFont& dcFont, const uint8_t* text, const std::vector<int>& advances, POINT reference,
-              const std::optional<RECT>& clip) {
+void DrawUprightString(HDC dc, const DcFont& dcFont, const uint8_t* text, const std::vector<int>& advances, int width,
+                      POINT reference, const std::optional<RECT>& clip) {
     const TEXTMETRIC& tm = dcFont.font.Metrics();
     const TextState& state = dcFont.state;
-    // In 64 bits: advances from a file can be anything.
-    const int64_t total = std::accumulate(advances.begin(), advances.end(), int64_t(0));
-    const int width = int(std::clamp<int64_t>(total, -(int64_t(1) << 30), int64_t(1) << 30));
     const Placement p = Place(reference, state.align, width, tm);
     if (state.backgroundMode == OPAQUE)
         FillBackground(dc, RECT{p.left, p.baseline - tm.tmAscent, p.left + width, p.baseline + tm.tmDescent},
@@ -113,13 +99,23 @@ void DrawString(HDC dc, const DcFont& dcFont, const uint8_t* text, const std::ve
     }
 }
 
+void DrawString(HDC dc, const DcFont& dcFont, const uint8_t* text, const std::vector<int>& advances, POINT reference,
+                const std::optional<RECT>& clip) {
+    // In 64 bits: advances from a file can be anything.
+    const int64_t total = std::accumulate(advances.begin(), advances.end(), int64_t(0));
+    const int width = int(std::clamp<int64_t>(total, -(int64_t(1) << 30), int64_t(1) << 30));
+    const TextFrame frame = FrameOf(dc, dcFont.face.LogFont());
+    if (frame.Upright()) DrawUprightString(dc, dcFont, text, advances, width, reference, clip);
+    else DrawTurnedString(dc, dcFont, frame, text, advances, width, reference, clip);
+}
+
 }  // namespace
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
     const auto dcFont = FontOfDc(dc);
     if (!dcFont || (count > 0 && !text)) return FALSE;
     const std::optional<RECT> box = rect ? std::optional<RECT>(DeviceRect(dc, *rect)) : std::nullopt;
-    if ((options & ETO_OPAQUE) && box) FillDeviceRect(dc, *box, dcFont->state.backgroundColour);
+    if ((options & ETO_OPAQUE) && box) FillOpaqueRect(dc, *rect, *box, dcFont->state.backgroundColour);
     if (count == 0) return TRUE;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     const int n = int(std::min<UINT>(count, 0x7FFFFFFF));
