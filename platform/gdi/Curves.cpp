@@ -1,9 +1,12 @@
 // Ellipses, rounded rectangles, arcs, pies and chords. The curve of a box
 // (l, t, r, b) goes through the pixels at its edges: [l, r) x [t, b).
-// Arcs run counter-clockwise (as seen on screen) from the start radial to
-// the end radial.
+// Arcs run from the start radial to the end radial in the DC's arc
+// direction; a styled pen's pattern starts at the start radial, and for
+// whole outlines at the 3 o'clock point.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "gdi/Shapes.h"
 
@@ -19,13 +22,20 @@ RowSpans EllipseOf(const RECT& r, RowWindow rows) { return EllipseSpans(r.left, 
 
 // The pen's ring and the brush's inside of a one-span-per-row shape made
 // by `shape` from a box.
-void DrawSpanShape(HDC__& dc, Target& target, const RECT& box, const std::function<RowSpans(const RECT&)>& shape) {
+void DrawSpanShape(HDC__& dc, Target& target, const RECT& box, const std::function<RowSpans(const RECT&)>& shape,
+                   const OutlineMeasure& measure) {
     Pen pen = PenOf(dc, target);
     Ink brush;
     uint8_t brushRop = 0xF0;
     bool filled = BrushOf(dc, target, brush, brushRop);
     if (!pen.visible) {
         if (filled) FillSpans(target, shape(RECT{box.left, box.top, box.right - 1, box.bottom - 1}), brush, brushRop);
+        return;
+    }
+    if (pen.Dashed()) {  // one pixel wide
+        RowSpans outer = shape(box);
+        if (filled) FillSpans(target, Interior(outer), brush, brushRop);
+        StyledRing(target, outer, measure, pen);
         return;
     }
     int w = pen.width;
@@ -39,8 +49,10 @@ void DrawSpanShape(HDC__& dc, Target& target, const RECT& box, const std::functi
 }
 
 // Logical shapes under a rotating world transform become polygons.
+// From 3 o'clock, in the DC's arc direction.
 std::vector<DPoint> MappedEllipse(const DcState& s, int l, int t, int r, int b) {
     std::vector<DPoint> points = EllipsePolygon(l, t, r, b);
+    if (s.arcDirection == AD_CLOCKWISE) std::reverse(points.begin() + 1, points.end());
     for (DPoint& p : points) p = ToDeviceExact(s, p.x, p.y);
     return points;
 }
@@ -52,10 +64,17 @@ void DrawPolygonShape(HDC__& dc, Target& target, const std::vector<DPoint>& poly
     Stroke(target, PenOf(dc, target), {polygon}, true);
 }
 
+// Kept counter-clockwise on the device: a clockwise arc covers the pixels
+// of the counter-clockwise one between the same radials swapped, and is
+// only walked the other way.
 struct ArcGeometry {
     double cx, cy, rx, ry;  // in pixel indices
     double start, sweep;    // radians, counter-clockwise on screen
     POINT startPoint, endPoint;
+    bool reversed = false;  // drawn from endPoint to startPoint
+
+    POINT FigureStart() const { return reversed ? endPoint : startPoint; }
+    POINT FigureEnd() const { return reversed ? startPoint : endPoint; }
 
     double AngleOf(double x, double y) const { return std::atan2(-(y - cy), x - cx); }
     bool InSweep(int x, int y) const {
@@ -83,10 +102,18 @@ struct ArcGeometry {
         }
         return points;
     }
+    // The curve in the order it is drawn.
+    std::vector<DPoint> Figure() const {
+        std::vector<DPoint> points = Polyline();
+        if (reversed) std::reverse(points.begin(), points.end());
+        return points;
+    }
 };
 
-ArcGeometry MakeArc(const RECT& box, POINT startRadial, POINT endRadial) {
+ArcGeometry MakeArc(const RECT& box, POINT startRadial, POINT endRadial, bool clockwise) {
     ArcGeometry g;
+    g.reversed = clockwise;
+    if (clockwise) std::swap(startRadial, endRadial);
     g.cx = (double(box.left) + box.right - 1) / 2.0;
     g.cy = (double(box.top) + box.bottom - 1) / 2.0;
     g.rx = (double(box.right) - box.left - 1) / 2.0;
@@ -126,18 +153,61 @@ void FillWhere(Target& target, const RowSpans& shape, const std::function<bool(i
 
 enum class ArcKind { Arc, Pie, Chord };
 
+// The arc's outline pixels with the pen's style, the pattern running from
+// the start of the figure along the arc and on through the straight sides.
+void StyledArc(Target& target, const Pen& pen, ArcKind kind, const ArcGeometry& g, const RowSpans& ring,
+               const std::function<bool(int, int)>& onArc, const RECT& box) {
+    OutlineMeasure measure = EllipseMeasure(box, g.reversed);
+    double length = measure.Length();
+    double origin = measure.At(g.FigureStart().x, g.FigureStart().y);
+    auto along = [&](int x, int y) {
+        return length > 0 ? long(std::floor(std::fmod(measure.At(x, y) - origin + length, length) + 1e-9)) : 0L;
+    };
+    FillStyled(target, ring, onArc, along, pen);
+    long position = g.sweep >= kTwoPi - 1e-9 ? long(std::lround(length)) : along(g.FigureEnd().x, g.FigureEnd().y);
+    POINT centre{RoundToLong(g.cx), RoundToLong(g.cy)};
+    if (kind == ArcKind::Pie) {
+        position = StyledLine(target, g.FigureEnd(), centre, pen, position);
+        StyledLine(target, centre, g.FigureStart(), pen, position);
+    } else if (kind == ArcKind::Chord) {
+        StyledLine(target, g.FigureEnd(), g.FigureStart(), pen, position);
+    }
+}
+
+void ThinArc(Target& target, const Pen& pen, ArcKind kind, const ArcGeometry& g, const RowSpans& outer,
+             const RowSpans& inner, const RECT& box) {
+    auto onArc = [&](int x, int y) {
+        auto [a, b] = y - inner.top >= 0 && y - inner.top < int(inner.spans.size()) ? inner.spans[size_t(y - inner.top)]
+                                                                                    : std::pair{0, 0};
+        return (x < a || x >= b) && g.InSweep(x, y);
+    };
+    if (pen.Dashed()) {
+        StyledArc(target, pen, kind, g, outer, onArc, box);
+        return;
+    }
+    FillWhere(target, outer, onArc, pen.ink, pen.rop);
+    POINT centre{RoundToLong(g.cx), RoundToLong(g.cy)};
+    if (kind == ArcKind::Pie) {
+        ThinLine(target, centre, g.startPoint, pen.ink, pen.rop);
+        ThinLine(target, g.endPoint, centre, pen.ink, pen.rop);
+    } else if (kind == ArcKind::Chord) {
+        ThinLine(target, g.endPoint, g.startPoint, pen.ink, pen.rop);
+    }
+}
+
 BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye, bool updatePosition) {
     HDC__* context = FindDeviceContext(dc);
     if (!context) return FALSE;
     const DcState& s = context->state;
     RECT box = ToDeviceBox(s, l, t, r, b);
-    ArcGeometry g = MakeArc(box, ToDevicePoint(s, POINT{xs, ys}), ToDevicePoint(s, POINT{xe, ye}));
-    std::vector<DPoint> curve = g.Polyline();
+    ArcGeometry g =
+        MakeArc(box, ToDevicePoint(s, POINT{xs, ys}), ToDevicePoint(s, POINT{xe, ye}), ClockwiseOnDevice(s));
     if (updatePosition) {
-        LineTo(dc, ToLogical(dc, g.startPoint).x, ToLogical(dc, g.startPoint).y);
-        context->state.position = ToLogical(dc, g.endPoint);
+        POINT first = ToLogical(dc, g.FigureStart());
+        LineTo(dc, first.x, first.y);
+        context->state.position = ToLogical(dc, g.FigureEnd());
     }
-    std::vector<DPoint> outline = curve;
+    std::vector<DPoint> outline = g.Figure();
     if (kind == ArcKind::Pie) outline.push_back(DPoint{g.cx, g.cy});
     if (AddToPath(*context, outline, kind != ArcKind::Arc, updatePosition)) return TRUE;
     Target target;
@@ -162,19 +232,7 @@ BOOL DrawArc(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
         Stroke(target, pen, {outline}, kind != ArcKind::Arc);
         return TRUE;
     }
-    RowSpans ring = outer;
-    FillWhere(target, ring, [&](int x, int y) {
-        auto [a, bb] = y - inner.top >= 0 && y - inner.top < int(inner.spans.size()) ? inner.spans[size_t(y - inner.top)]
-                                                                                     : std::pair{0, 0};
-        return (x < a || x >= bb) && g.InSweep(x, y);
-    }, pen.ink, pen.rop);
-    POINT centre{RoundToLong(g.cx), RoundToLong(g.cy)};
-    if (kind == ArcKind::Pie) {
-        ThinLine(target, centre, g.startPoint, pen.ink, pen.rop);
-        ThinLine(target, g.endPoint, centre, pen.ink, pen.rop);
-    } else if (kind == ArcKind::Chord) {
-        ThinLine(target, g.endPoint, g.startPoint, pen.ink, pen.rop);
-    }
+    ThinArc(target, pen, kind, g, outer, inner, box);
     return TRUE;
 }
 
@@ -192,8 +250,9 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
         return TRUE;
     }
     RowWindow rows = VisibleRows(target);
-    DrawSpanShape(*context, target, ToDeviceBox(s, left, top, right, bottom),
-                  [rows](const RECT& r) { return EllipseOf(r, rows); });
+    RECT box = ToDeviceBox(s, left, top, right, bottom);
+    DrawSpanShape(*context, target, box, [rows](const RECT& r) { return EllipseOf(r, rows); },
+                  EllipseMeasure(box, ClockwiseOnDevice(s)));
     return TRUE;
 }
 
@@ -211,8 +270,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
         return RoundRectSpans(r.left, r.top, r.right, r.bottom, corner(cw), corner(ch), rows);
     };
     if (context->path.phase == PathState::Phase::Open || !KeepsAxes(s)) {
-        POINT corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-        std::vector<DPoint> polygon = DevicePoints(s, corners, 4);
+        std::vector<DPoint> polygon = BoxFigure(s, left, top, right, bottom);
         if (AddToPath(*context, polygon, true, false)) return TRUE;
         Target target;
         if (MakeTarget(*context, target)) DrawPolygonShape(*context, target, polygon);
@@ -221,7 +279,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     Target target;
     if (!MakeTarget(*context, target)) return TRUE;
     rows = VisibleRows(target);
-    DrawSpanShape(*context, target, box, shape);
+    DrawSpanShape(*context, target, box, shape, RoundRectMeasure(box, cw, ch, ClockwiseOnDevice(s)));
     return TRUE;
 }
 

@@ -140,6 +140,23 @@ BOOL RestoreDC(HDC dc, int savedDc) {
     return TRUE;
 }
 
+int SetArcDirection(HDC dc, int direction) {
+    HDC__* context = FindDeviceContext(dc);
+    if (!context) return 0;
+    if (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    int previous = context->state.arcDirection;
+    context->state.arcDirection = direction;
+    return previous;
+}
+
+int GetArcDirection(HDC dc) {
+    HDC__* context = FindDeviceContext(dc);
+    return context ? context->state.arcDirection : 0;
+}
+
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
     HDC__* context = FindDeviceContext(dc);
     GdiObject* object = Find(handle);

@@ -24,6 +24,7 @@ struct DcState {
     TextState text{};  // text.font null: the stock system font, resolved on demand
     int rop2 = R2_COPYPEN;
     int polyFillMode = ALTERNATE;
+    int arcDirection = AD_COUNTERCLOCKWISE;
     int stretchMode = BLACKONWHITE;
     float miterLimit = 10.0f;
     int mapMode = MM_TEXT;

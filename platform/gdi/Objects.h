@@ -25,6 +25,7 @@ struct PenObject : GdiObject {
     COLORREF colour = 0;
     DWORD flags = 0;  // end cap, join, geometric
     bool extended = false;
+    std::vector<DWORD> userStyle;  // PS_USERSTYLE: dash, gap, dash... in pixels
     bool Hollow() const { return style == PS_NULL; }
 };
 

@@ -1,5 +1,6 @@
 // Creating pens and brushes.
 #include <cstring>
+#include <vector>
 
 #include "gdi/Dib.h"
 #include "gdi/Objects.h"
@@ -8,8 +9,8 @@ using namespace platform::gdi;
 
 namespace {
 
-HPEN NewPen(int style, int width, COLORREF colour, DWORD flags, bool extended) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) {
+HPEN NewPen(int style, int width, COLORREF colour, DWORD flags, bool extended, std::vector<DWORD> userStyle = {}) {
+    if (style < PS_SOLID || style > (extended ? PS_ALTERNATE : PS_INSIDEFRAME)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -19,7 +20,13 @@ HPEN NewPen(int style, int width, COLORREF colour, DWORD flags, bool extended) {
     pen->colour = colour;
     pen->flags = flags;
     pen->extended = extended;
+    pen->userStyle = std::move(userStyle);
     return Register(std::move(pen));
+}
+
+// CreatePen makes a pen wider than one unit solid whatever its style.
+int PlainStyle(int style, int width) {
+    return width > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT ? PS_SOLID : style;
 }
 
 HBRUSH NewBrush(std::unique_ptr<BrushObject> brush) { return Register(std::move(brush)); }
@@ -51,21 +58,31 @@ void CopyPattern(const Surface& s, BrushObject& brush) {
 
 }  // namespace
 
-HPEN CreatePen(int style, int width, COLORREF colour) { return NewPen(style, width, colour, 0, false); }
+HPEN CreatePen(int style, int width, COLORREF colour) {
+    return NewPen(PlainStyle(style, width), width, colour, 0, false);
+}
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
     if (!pen) return nullptr;
-    return NewPen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor, 0, false);
+    return NewPen(PlainStyle(int(pen->lopnStyle), pen->lopnWidth.x), pen->lopnWidth.x, pen->lopnColor, 0, false);
 }
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD /*styleCount*/, const DWORD* /*styles*/) {
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles) {
     if (!brush) return nullptr;
     int kind = int(style & PS_STYLE_MASK);
-    if (kind > PS_INSIDEFRAME) kind = PS_SOLID;  // user styles draw solid
+    std::vector<DWORD> userStyle;
+    if (kind > PS_ALTERNATE) kind = PS_SOLID;  // styles GDI does not know draw solid
+    if (kind == PS_USERSTYLE) {
+        if (styleCount > 16) {  // the documented limit
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (styles) userStyle.assign(styles, styles + styleCount);
+    }
     COLORREF colour = brush->lbStyle == BS_NULL ? 0 : brush->lbColor;
     if (brush->lbStyle == BS_NULL) kind = PS_NULL;
     int w = (style & PS_GEOMETRIC) ? int(width) : 1;
-    return NewPen(kind, w, colour, style & ~DWORD(PS_STYLE_MASK), true);
+    return NewPen(kind, w, colour, style & ~DWORD(PS_STYLE_MASK), true, std::move(userStyle));
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) { return NewBrush(SolidOrNull(BS_SOLID, colour)); }

@@ -1,6 +1,18 @@
 // Rectangle, FillRect, FrameRect and InvertRect.
+#include <utility>
+
 #include "core/Captures.h"
 #include "gdi/Shapes.h"
+
+namespace platform::gdi {
+
+std::vector<DPoint> BoxFigure(const DcState& s, int l, int t, int r, int b) {
+    POINT corners[4] = {{l, t}, {l, b}, {r, b}, {r, t}};  // counter-clockwise with y down
+    if (s.arcDirection == AD_CLOCKWISE) std::swap(corners[1], corners[3]);
+    return DevicePoints(s, corners, 4);
+}
+
+}  // namespace platform::gdi
 
 using namespace platform::gdi;
 
@@ -25,12 +37,6 @@ bool ValidBrush(HBRUSH brush) {
     return (value > 0 && value <= 32) || FindBrush(brush);
 }
 
-// The four corners of a logical box, through a transform that may rotate.
-std::vector<DPoint> Corners(const DcState& s, int l, int t, int r, int b) {
-    POINT corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
-    return DevicePoints(s, corners, 4);
-}
-
 void DrawBox(HDC__& dc, Target& target, const RECT& box) {
     Pen pen = PenOf(dc, target);
     Ink brush;
@@ -39,6 +45,12 @@ void DrawBox(HDC__& dc, Target& target, const RECT& box) {
     if (!pen.visible) {
         // Without a pen the fill is one pixel smaller on the right and bottom.
         if (filled) FillBox(target, RECT{box.left, box.top, box.right - 1, box.bottom - 1}, brush, brushRop);
+        return;
+    }
+    if (pen.Dashed()) {  // one pixel wide, styled along the outline like an ellipse's
+        if (filled) FillBox(target, Grown(box, -1, -1), brush, brushRop);
+        RowSpans outline = RoundRectSpans(box.left, box.top, box.right, box.bottom, 0, 0, VisibleRows(target));
+        StyledRing(target, outline, RoundRectMeasure(box, 0, 0, ClockwiseOnDevice(dc.state)), pen);
         return;
     }
     int w = pen.width;
@@ -62,11 +74,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (!context) return FALSE;
     if (DrawsOnWindow(*context)) platform::core::RecordWindowRectangle(RECT{left, top, right, bottom});
     const DcState& s = context->state;
-    if (AddToPath(*context, Corners(s, left, top, right, bottom), true, false)) return TRUE;
+    if (AddToPath(*context, BoxFigure(s, left, top, right, bottom), true, false)) return TRUE;
     Target target;
     if (!MakeTarget(*context, target)) return TRUE;
     if (!KeepsAxes(s)) {
-        std::vector<std::vector<DPoint>> shape{Corners(s, left, top, right, bottom)};
+        std::vector<std::vector<DPoint>> shape{BoxFigure(s, left, top, right, bottom)};
         Ink brush;
         uint8_t rop;
         if (BrushOf(*context, target, brush, rop)) FillPolygons(target, shape, ALTERNATE, brush, rop);

@@ -1,5 +1,6 @@
-// Pens: one-pixel lines by our own Bresenham, wider strokes from a Cairo
-// coverage mask (no anti-aliasing) whose pixels we write ourselves.
+// Pens: one-pixel lines (solid or styled) by our own Bresenham, wider
+// strokes from a Cairo coverage mask (no anti-aliasing) whose pixels we
+// write ourselves.
 #include <cairo.h>
 
 #include <algorithm>
@@ -118,6 +119,12 @@ Pen PenOf(HDC__& dc, const Target& target) {
     pen.style = object->style;
     pen.flags = object->flags;
     pen.width = object->width <= 1 ? 1 : std::max(1, int(std::lround(object->width * DeviceScaleX(dc.state))));
+    // A style needs a one-pixel pen; wider ones draw solid.
+    if (pen.width == 1) pen.dashes = DashesOf(*object);
+    if (pen.Dashed()) {
+        pen.fillsGaps = dc.state.text.backgroundMode == OPAQUE;
+        pen.gapInk = SolidInk(dc, *target.surface, dc.state.text.backgroundColour);
+    }
     return pen;
 }
 
@@ -141,7 +148,12 @@ void VisibleSteps(long start, int direction, long low, long high, long steps, lo
     }
 }
 
-void ThinLine(Target& target, POINT a, POINT b, const Ink& ink, uint8_t rop) {
+namespace {
+
+// Calls visit(i, x, y) for the pixels of a GDI line from `a` to `b` that can
+// be seen, i counting steps from `a`; the number of steps comes back.
+template <class Visit>
+long WalkLine(const Target& target, POINT a, POINT b, Visit visit) {
     long dx = long(b.x) - a.x, dy = long(b.y) - a.y;
     long adx = std::labs(dx), ady = std::labs(dy);
     int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
@@ -153,7 +165,6 @@ void ThinLine(Target& target, POINT a, POINT b, const Ink& ink, uint8_t rop) {
         VisibleSteps(a.x, sx, box.left, box.right, steps, first, last);
     else
         VisibleSteps(a.y, sy, box.top, box.bottom, steps, first, last);
-    RunWriter runs{target, ink, rop};
     // The minor coordinate is the ideal one rounded, halves going forward.
     // Products of two 32-bit spans need more than 64 bits.
     for (long i = first; i < last; ++i) {
@@ -162,10 +173,44 @@ void ThinLine(Target& target, POINT a, POINT b, const Ink& ink, uint8_t rop) {
                             : long((__int128(2) * i * adx + ady) / (__int128(2) * ady));
         int x = xMajor ? int(a.x + sx * major) : int(a.x + sx * minor);
         int y = xMajor ? int(a.y + sy * minor) : int(a.y + sy * major);
-        runs.Add(x, y);
+        visit(i, x, y);
     }
+    return steps;
+}
+
+}  // namespace
+
+void ThinLine(Target& target, POINT a, POINT b, const Ink& ink, uint8_t rop) {
+    RunWriter runs{target, ink, rop};
+    WalkLine(target, a, b, [&](long, int x, int y) { runs.Add(x, y); });
     runs.Flush();
 }
+
+long StyledLine(Target& target, POINT a, POINT b, const Pen& pen, long position) {
+    RunWriter dashes{target, pen.ink, pen.rop};
+    RunWriter gaps{target, pen.gapInk, pen.rop};
+    long steps = WalkLine(target, a, b, [&](long i, int x, int y) {
+        if (DashOn(pen.dashes, position + i))
+            dashes.Add(x, y);
+        else if (pen.fillsGaps)
+            gaps.Add(x, y);
+    });
+    dashes.Flush();
+    gaps.Flush();
+    return position + steps;
+}
+
+namespace {
+
+// The pattern runs on from segment to segment of one figure.
+void StyledStroke(Target& target, const Pen& pen, const std::vector<DPoint>& line, bool closed) {
+    long position = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        position = StyledLine(target, Rounded(line[i - 1]), Rounded(line[i]), pen, position);
+    if (closed && line.size() > 1) StyledLine(target, Rounded(line.back()), Rounded(line[0]), pen, position);
+}
+
+}  // namespace
 
 void Stroke(Target& target, const Pen& pen, const std::vector<std::vector<DPoint>>& lines, bool closed) {
     if (!pen.visible) return;
@@ -174,7 +219,12 @@ void Stroke(Target& target, const Pen& pen, const std::vector<std::vector<DPoint
         return;
     }
     for (const auto& line : lines) {
-        for (size_t i = 1; i < line.size(); ++i) ThinLine(target, Rounded(line[i - 1]), Rounded(line[i]), pen.ink, pen.rop);
+        if (pen.Dashed()) {
+            StyledStroke(target, pen, line, closed);
+            continue;
+        }
+        for (size_t i = 1; i < line.size(); ++i)
+            ThinLine(target, Rounded(line[i - 1]), Rounded(line[i]), pen.ink, pen.rop);
         if (closed && line.size() > 1) ThinLine(target, Rounded(line.back()), Rounded(line[0]), pen.ink, pen.rop);
     }
 }

@@ -17,6 +17,7 @@ std::optional<BOOL> PlayModeRecord(const EmfRecord& r) {
         case EMR_SETTEXTALIGN: return SetTextAlign(r.dc, value) != GDI_ERROR;
         case EMR_SETTEXTCOLOR: return SetTextColor(r.dc, value & 0x03FFFFFF) != CLR_INVALID;
         case EMR_SETBKCOLOR: return SetBkColor(r.dc, value & 0x03FFFFFF) != CLR_INVALID;
+        case EMR_SETARCDIRECTION: return SetArcDirection(r.dc, int(value)) != 0;
         default: return std::nullopt;
     }
 }
@@ -72,7 +73,8 @@ std::optional<BOOL> PlayEmfStateRecord(const EmfRecord& r) {
         case EMR_SETSTRETCHBLTMODE:
         case EMR_SETTEXTALIGN:
         case EMR_SETTEXTCOLOR:
-        case EMR_SETBKCOLOR: return PlayModeRecord(r);
+        case EMR_SETBKCOLOR:
+        case EMR_SETARCDIRECTION: return PlayModeRecord(r);
         case EMR_SETMITERLIMIT: return PlayMiterLimit(r);
         case EMR_SETBRUSHORGEX: return PlayBrushOrigin(r);
         case EMR_INTERSECTCLIPRECT:

@@ -153,6 +153,8 @@ constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
+constexpr int PS_USERSTYLE = 7;  // ExtCreatePen only
+constexpr int PS_ALTERNATE = 8;  // ExtCreatePen, cosmetic pens only
 constexpr int PS_STYLE_MASK = 0x0000000F;
 constexpr int PS_ENDCAP_ROUND = 0x00000000;
 constexpr int PS_ENDCAP_SQUARE = 0x00000100;
@@ -566,6 +568,13 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+// The direction Arc, ArcTo, Chord and Pie run in (and Rectangle, RoundRect and Ellipse
+// outlines), in logical space seen with y down: a map that flips one axis flips it on the device.
+constexpr int AD_COUNTERCLOCKWISE = 1;
+constexpr int AD_CLOCKWISE = 2;
+// The previous direction, or 0 for a bad DC or direction.
+int SetArcDirection(HDC dc, int direction);
+int GetArcDirection(HDC dc);
 BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
 BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
