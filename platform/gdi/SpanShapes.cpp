@@ -106,7 +106,10 @@ void FillRing(Target& target, const RowSpans& outer, const RowSpans& inner, cons
 
 std::vector<DPoint> EllipsePolygon(double left, double top, double right, double bottom) {
     double cx = (left + right) / 2, cy = (top + bottom) / 2, rx = (right - left) / 2, ry = (bottom - top) / 2;
-    int steps = std::clamp(int((rx + ry) * 2), 16, 720);
+    // Clamped before it becomes an int: a reversed or huge box (or NaN) must
+    // not overflow the conversion.
+    const double wanted = (std::abs(rx) + std::abs(ry)) * 2;
+    const int steps = wanted >= 720 ? 720 : wanted > 16 ? int(wanted) : 16;
     std::vector<DPoint> points;
     for (int i = 0; i < steps; ++i) {
         double a = 2 * 3.14159265358979323846 * i / steps;

@@ -285,6 +285,10 @@ TEST_F(ShapeTest, RotatedWorldTransformTurnsRectanglesIntoPolygons) {
     EXPECT_EQ(GetPixel(c.dc(), 12, 6), kRed);
     EXPECT_EQ(GetPixel(c.dc(), 5, 3), kWhite);
     EXPECT_EQ(GetPixel(c.dc(), 12, 14), kWhite);
+
+    // A reversed box of file coordinates must not overflow the ellipse's step count.
+    ASSERT_TRUE(SetWorldTransform(c.dc(), &quarterTurn));
+    EXPECT_TRUE(Ellipse(c.dc(), 2000000000, 2000000000, -2000000000, -2000000000));
 }
 
 TEST_F(ShapeTest, StrokeAndFillPathDrawsTheRecordedFigure) {
