@@ -467,15 +467,8 @@ void ZELScreenSaverView::RevealUnderSprite(const RevealSource& sprite) {
     reveal.top = hidden->rect.top;
     reveal.colourKey = sprite.pixels->GetColourKey();
 
-    TQTexMapRenderContext context;
-    context.polygon = &shape;
-    context.source = pixels->bits;
-    context.sourcePitch = pixels->format.pitch;
-    context.destination = shown->bits;
-    context.destinationPitch = shown->format.pitch;
-    context.destinationBytesPerPixel = (shown->format.bitsPerPixel + 7) / 8;
-    context.destinationOrigin = POINT{shown->rect.left, shown->rect.top};
-    context.clip = TQIntersectRects(clip, shown->rect);
+    const TQTexMapRenderContext context =
+        TQMakeRenderContext(shape, *pixels.Get(), *shown.Get(), TQIntersectRects(clip, shown->rect));
     if (TQIsRectEmpty(context.clip)) return;
     RenderPolygon(context, routine, TQSpanValue(&reveal), true);
     m_backgroundSurface->Invalidate(context.clip);

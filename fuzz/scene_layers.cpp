@@ -2,14 +2,12 @@
 // the background's fill into small surfaces at 32, 16 and 8 bits, then the
 // foreground at the placement it asks for, with the images read from the
 // document's own folders.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
 #include "GfxLib/TQDIBSurface.h"
 #include "GfxLib/TQPalette.h"
+#include "MemoryDocument.h"
 #include "ZELApp.h"
 #include "ZELBackground.h"
 #include "ZELForeground.h"
@@ -66,26 +64,15 @@ void DrawLayers(ZELScreenSaver& document, int bitsPerPixel, TQPalette* palette) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int fd = memfd_create("document", 0);
-    if (fd < 0) return 0;
-    size_t written = 0;
-    while (written < size) {
-        ssize_t n = write(fd, data + written, size - written);
-        if (n <= 0) break;
-        written += size_t(n);
-    }
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    {
-        FuzzApp app;
-        ZELScreenSaver document("", "");
-        if (document.Load(path.c_str(), 0, -1) == 0) {
-            app.Use(&document, path);
-            TQPalette palette;
-            palette.SetDefault();
-            for (int bits : {32, 16, 8}) DrawLayers(document, bits, &palette);
-            app.Use(nullptr, path);
-        }
-    }
-    close(fd);
+    MemoryDocument file(data, size);
+    if (!file.IsOpen()) return 0;
+    FuzzApp app;
+    ZELScreenSaver document("", "");
+    if (document.Load(file.Path().c_str(), 0, -1) != 0) return 0;
+    app.Use(&document, file.Path());
+    TQPalette palette;
+    palette.SetDefault();
+    for (int bits : {32, 16, 8}) DrawLayers(document, bits, &palette);
+    app.Use(nullptr, file.Path());
     return 0;
 }

@@ -68,19 +68,11 @@ void TQTexMapBlitter::BlitRects(const RECT&, const RECT&, const RECT& area) {
     clip = TQIntersectRects(clip, destination->rect);
     if (TQIsRectEmpty(clip)) return;
 
-    TQTexMapRenderContext rc;
-    rc.polygon = &m_texMap;
-    rc.source = source->bits;
-    rc.sourcePitch = source->format.pitch;
+    TQTexMapRenderContext rc = TQMakeRenderContext(m_texMap, *source.Get(), *destination.Get(), clip);
     if (const TQGfxSurfaceDib* m = mask.Get()) {
         rc.sourceMask = m->bits;
         rc.maskPitch = m->format.pitch;
     }
-    rc.destination = destination->bits;
-    rc.destinationPitch = destination->format.pitch;
-    rc.destinationBytesPerPixel = (destination->format.bitsPerPixel + 7) / 8;
-    rc.destinationOrigin = POINT{destination->rect.left, destination->rect.top};
-    rc.clip = clip;
     try {
         RenderPolygon(rc, routine, TQSpanValue(&palette), true);
     } catch (...) {

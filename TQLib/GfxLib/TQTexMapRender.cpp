@@ -1,5 +1,7 @@
 #include "TQTexMapRender.h"
 
+#include "TQGfxSurfaceDib.h"
+
 namespace {
 
 // One side of the polygon, walking from vertex `from` to vertex `to` one row
@@ -101,4 +103,18 @@ void RenderPolygon(const TQTexMapRenderContext& context, TQSpanRoutine routine, 
         a.NextRow();
         b.NextRow();
     }
+}
+
+TQTexMapRenderContext TQMakeRenderContext(const TQTexMapData& polygon, const TQGfxSurfaceDib& source,
+                                          const TQGfxSurfaceDib& destination, const RECT& clip) {
+    TQTexMapRenderContext context;
+    context.polygon = &polygon;
+    context.source = source.bits;
+    context.sourcePitch = source.format.pitch;
+    context.destination = destination.bits;
+    context.destinationPitch = destination.format.pitch;
+    context.destinationBytesPerPixel = (destination.format.bitsPerPixel + 7) / 8;
+    context.destinationOrigin = POINT{destination.rect.left, destination.rect.top};
+    context.clip = clip;
+    return context;
 }

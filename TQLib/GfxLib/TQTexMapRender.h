@@ -22,6 +22,14 @@ struct TQTexMapRenderContext {
     RECT clip{0, 0, 0, 0};  // destination pixels outside are never written
 };
 
+struct TQGfxSurfaceDib;
+
+// A context over a locked source and destination: texture coordinates count
+// from the source lock's first pixel, and nothing outside `clip` is written
+// (the caller keeps it within the destination lock). No source mask.
+TQTexMapRenderContext TQMakeRenderContext(const TQTexMapData& polygon, const TQGfxSurfaceDib& source,
+                                          const TQGfxSurfaceDib& destination, const RECT& clip);
+
 // Rows run from the top vertex's y to one less than the bottom vertex's y,
 // and a row's span from trunc(x) of the left edge to trunc(x) of the right
 // edge, inclusive; spans of a single pixel are not drawn. With clampStart a
