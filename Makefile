@@ -5,6 +5,7 @@
 PACKAGES := cmake ninja-build g++ pkg-config \
             libsdl2-dev libpng-dev nlohmann-json3-dev \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
+            fonts-wine \
             libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-14-dev \
             xvfb xauth xdotool

@@ -14,4 +14,10 @@ uint32_t Windows1252ToUnicode(uint8_t byte);
 // The code of `byte` in a face's Microsoft symbol cmap (U+F000 + byte).
 constexpr uint32_t SymbolCode(uint8_t byte) { return 0xF000u + byte; }
 
+// The character a code of the Symbol face's encoding stands for (Greek
+// letters, mathematical signs, the pieces of tall brackets), for faces that
+// draw it from Unicode. Controls keep their value; 0 for the codes the
+// encoding leaves empty (0x7F-0x9F, 0xF0, 0xFF).
+uint32_t SymbolToUnicode(uint8_t byte);
+
 }  // namespace platform::gdi::text

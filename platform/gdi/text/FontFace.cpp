@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gdi/text/Charset.h"
+#include "gdi/text/SymbolFaces.h"
 
 namespace platform::gdi {
 namespace {
@@ -19,6 +20,25 @@ text::Simulation SimulationFor(FT_Face face, const LOGFONT& font) {
 }
 
 bool SelectCharmap(FT_Face face, FT_Encoding encoding) { return FT_Select_Charmap(face, encoding) == 0; }
+
+// Selects the cmap the text's codes are read by. A symbol face's codes are
+// in its symbol cmap or, lacking one, its byte cmap; a face with only a
+// symbol cmap is read by it whatever the LOGFONT's character set. Symbol
+// codes that no cmap holds go through the Symbol encoding to the face's
+// characters, never to the letters of the same bytes.
+FontFace::Lookup SelectLookup(FT_Face face, text::TextCodes codes) {
+    using Lookup = FontFace::Lookup;
+    if (codes == text::TextCodes::FaceSymbols) {
+        const text::SymbolCmap cmap = text::SymbolCmapOf(face);
+        if (cmap == text::SymbolCmap::MicrosoftSymbol && SelectCharmap(face, FT_ENCODING_MS_SYMBOL))
+            return Lookup::MicrosoftSymbol;
+        if (cmap == text::SymbolCmap::Bytes && SelectCharmap(face, FT_ENCODING_APPLE_ROMAN)) return Lookup::FaceBytes;
+    }
+    const bool hasUnicode = SelectCharmap(face, FT_ENCODING_UNICODE);
+    if (codes != text::TextCodes::Windows1252) return Lookup::SymbolEncoding;
+    if (!hasUnicode && SelectCharmap(face, FT_ENCODING_MS_SYMBOL)) return Lookup::MicrosoftSymbol;
+    return Lookup::Windows1252;
+}
 
 // A length in logical units to device pixels, keeping the sign and never
 // turning a requested size into the "default" 0.
@@ -36,14 +56,9 @@ FontFace::FontFace(FT_Face face, const text::FontMatch& match, const LOGFONT& fo
       match_(match),
       logFont_(font),
       units_(text::ReadFaceUnits(face)),
-      simulation_(SimulationFor(face, font)) {
-    // Symbol fonts hold their glyphs at U+F000 + byte; a face with only such
-    // a cmap is read that way whatever the LOGFONT's character set.
-    const bool hasUnicode = SelectCharmap(face_, FT_ENCODING_UNICODE);
-    const bool wantsSymbol = font.lfCharSet == SYMBOL_CHARSET || !hasUnicode;
-    symbolMapped_ = wantsSymbol && SelectCharmap(face_, FT_ENCODING_MS_SYMBOL);
-    simulation_.symbol = symbolMapped_;
-    if (!symbolMapped_ && hasUnicode) SelectCharmap(face_, FT_ENCODING_UNICODE);
+      simulation_(SimulationFor(face, font)),
+      lookup_(SelectLookup(face, match.codes)) {
+    simulation_.symbol = lookup_ != Lookup::Windows1252;
 }
 
 FontFace::~FontFace() {
@@ -51,9 +66,21 @@ FontFace::~FontFace() {
     FT_Done_Face(face_);
 }
 
+// Glyph 0 is the face's missing-glyph box.
 FT_UInt FontFace::GlyphIndex(uint8_t byte) const {
-    if (symbolMapped_) return FT_Get_Char_Index(face_, text::SymbolCode(byte));
-    if (logFont_.lfCharSet == SYMBOL_CHARSET) return FT_Get_Char_Index(face_, byte);
+    switch (lookup_) {
+    case Lookup::MicrosoftSymbol: {
+        // Most symbol cmaps hold U+F000 + byte; a few hold the byte itself.
+        const FT_UInt glyph = FT_Get_Char_Index(face_, text::SymbolCode(byte));
+        return glyph ? glyph : FT_Get_Char_Index(face_, byte);
+    }
+    case Lookup::FaceBytes: return FT_Get_Char_Index(face_, byte);
+    case Lookup::SymbolEncoding: {
+        const uint32_t code = text::SymbolToUnicode(byte);
+        return code ? FT_Get_Char_Index(face_, code) : 0;
+    }
+    case Lookup::Windows1252: break;
+    }
     return FT_Get_Char_Index(face_, text::Windows1252ToUnicode(byte));
 }
 

@@ -28,7 +28,16 @@ struct FontFace : text::GlyphLookup {
     const std::string& FaceName() const { return match_.reportedFace; }
     const text::FontMatch& Match() const { return match_; }
     const LOGFONT& LogFont() const { return logFont_; }
-    bool SymbolMapped() const { return symbolMapped_; }
+
+    // The cmap a byte of text is looked up in, and the code it is looked up
+    // by.
+    enum class Lookup {
+        Windows1252,      // the Unicode cmap, through the code page
+        MicrosoftSymbol,  // the symbol cmap, at U+F000 + byte
+        FaceBytes,        // the byte-indexed Macintosh cmap of a symbol face
+        SymbolEncoding,   // the Unicode cmap, through the Symbol encoding
+    };
+    Lookup CodeLookup() const { return lookup_; }
 
 private:
     FT_Face face_;
@@ -36,7 +45,7 @@ private:
     LOGFONT logFont_;
     text::FaceUnits units_;
     text::Simulation simulation_;
-    bool symbolMapped_ = false;
+    Lookup lookup_ = Lookup::Windows1252;
     std::map<std::pair<int, int>, std::unique_ptr<text::SizedFont>> sizes_;
 };
 

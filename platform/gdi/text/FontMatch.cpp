@@ -1,14 +1,10 @@
 #include "gdi/text/FontMatch.h"
 
-#include "gdi/text/Charset.h"
-
-#include <fontconfig/fontconfig.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "gdi/text/Charset.h"
+#include "gdi/text/Fontconfig.h"
+#include "gdi/text/SymbolFaces.h"
 
 namespace platform::gdi::text {
 namespace {
@@ -33,11 +29,6 @@ constexpr Substitute kSubstitutes[] = {
     {"fixedsys", kMono},       {"terminal", kMono},
 };
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 std::string FaceNameOf(const LOGFONT& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)); }
 
 // The family GDI's mapper would pick from the pitch and family bits alone.
@@ -47,79 +38,103 @@ const char* FamilyByPitch(BYTE pitchAndFamily) {
     return kSans;
 }
 
-// Fontconfig's configuration is released at exit so that leak checkers see
-// a clean process; nothing matches fonts after that.
-bool Initialised() {
-    static const bool ok = [] {
-        if (FcInit() != FcTrue) return false;
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
-    return ok;
-}
-
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-// Face names are Windows-1252 bytes; fontconfig takes UTF-8.
-std::string Utf8Of(const std::string& windows1252) {
-    std::string out;
-    for (unsigned char byte : windows1252) {
-        uint32_t code = Windows1252ToUnicode(byte);
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
-Pattern BestMatch(const std::string& family, bool bold, bool italic) {
+Pattern StyleRequest(bool bold, bool italic) {
     Pattern request(FcPatternCreate());
-    const std::string name = Utf8Of(family);
-    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
+    return request;
+}
+
+Pattern BestMatch(const std::string& family, bool bold, bool italic) {
+    Pattern request = StyleRequest(bold, italic);
+    const std::string name = Utf8Of(family);
+    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
     FcResult result = FcResultNoMatch;
     return Pattern(FcFontMatch(nullptr, request.get(), &result));
 }
 
-bool HasFamily(FcPattern* match, const std::string& family) {
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(value)) == Lower(Utf8Of(family))) return true;
-    return false;
-}
+bool HasFamily(FcPattern* match, const std::string& family) { return !FamilyNamed(match, family).empty(); }
 
-std::string StringOf(FcPattern* match, const char* property) {
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(match, property, 0, &value) != FcResultMatch) return {};
-    return reinterpret_cast<const char*>(value);
-}
-
-int IntegerOf(FcPattern* match, const char* property, int fallback) {
-    int value = fallback;
-    FcPatternGetInteger(match, property, 0, &value);
-    return value;
-}
-
-FontMatch Describe(FcPattern* match) {
-    FontMatch found;
-    found.path = StringOf(match, FC_FILE);
-    found.index = IntegerOf(match, FC_INDEX, 0);
-    found.family = StringOf(match, FC_FAMILY);
+// The file of the family `face` itself, not fontconfig's nearest stand-in.
+std::optional<FontMatch> InstalledFace(const std::string& face, bool bold, bool italic) {
+    Pattern match = BestMatch(face, bold, italic);
+    if (!match || !HasFamily(match.get(), face)) return std::nullopt;
+    FontMatch found = Describe(match.get());
+    if (found.path.empty()) return std::nullopt;
     return found;
+}
+
+std::optional<FontMatch> MatchTextFont(const LOGFONT& font, bool bold, bool italic) {
+    const std::string face = FaceNameOf(font);
+    // A substituted face keeps its own name, as GDI reports an installed one;
+    // a face fontconfig knows is itself; anything else is GDI's pick by pitch.
+    std::string family = CompatibleFamily(face);
+    if (family.empty() && !face.empty()) {
+        if (std::optional<FontMatch> found = InstalledFace(face, bold, italic)) {
+            found->reportedFace = face;
+            return found;
+        }
+    }
+    std::string reported = face;
+    if (family.empty()) {
+        family = FamilyByPitch(font.lfPitchAndFamily);
+        reported.clear();
+    }
+    Pattern match = BestMatch(family, bold, italic);
+    if (!match) return std::nullopt;
+    FontMatch found = Describe(match.get());
+    if (found.path.empty()) return std::nullopt;
+    found.reportedFace = reported.empty() ? found.family : reported;
+    return found;
+}
+
+// Every character the Symbol encoding defines.
+Pattern WithSymbolCharacters(Pattern request) {
+    FcCharSet* characters = FcCharSetCreate();
+    for (int byte = 0x20; byte <= 0xFF; ++byte)
+        if (const uint32_t code = SymbolToUnicode(uint8_t(byte)); code > 0x20) FcCharSetAddChar(characters, code);
+    FcPatternAddCharSet(request.get(), FC_CHARSET, characters);
+    FcCharSetDestroy(characters);
+    return request;
+}
+
+// The text face that has the most of the Symbol encoding's characters
+// (fontconfig ranks the character set above family and style); a symbol
+// face is passed over, since its Unicode cmap does not hold those.
+std::optional<FontMatch> CoveringFace(bool bold, bool italic) {
+    Pattern request = WithSymbolCharacters(StyleRequest(bold, italic));
+    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+    FcDefaultSubstitute(request.get());
+    FcResult result = FcResultNoMatch;
+    FontSet sorted(FcFontSort(nullptr, request.get(), FcFalse, nullptr, &result));
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FontMatch found = Describe(sorted->fonts[i]);
+        if (found.path.empty() || HoldsSymbolCodes(found.path, found.index)) continue;
+        found.reportedFace = found.family;
+        found.codes = TextCodes::SymbolEncoding;
+        return found;
+    }
+    return std::nullopt;
+}
+
+// Symbol text is drawn by a face with its glyphs at its codes: the named
+// face when it is one, else the Symbol face, whatever else the LOGFONT
+// names (GDI's mapper weighs the character set above the name). Without
+// such a face the codes become the Symbol encoding's characters.
+std::optional<FontMatch> MatchSymbolFont(const LOGFONT& font, bool bold, bool italic) {
+    const std::string face = FaceNameOf(font);
+    for (const std::string& name : {face, std::string(kSymbolFace)}) {
+        if (name.empty()) continue;
+        std::optional<FontMatch> found = InstalledFace(name, bold, italic);
+        if (!found || !CountsAsSymbolFace(found->path, found->index)) continue;
+        found->reportedFace = name == face ? face : found->family;
+        found->codes = TextCodes::FaceSymbols;
+        return found;
+    }
+    return CoveringFace(bold, italic);
 }
 
 }  // namespace
@@ -132,31 +147,15 @@ std::string CompatibleFamily(const std::string& faceName) {
 }
 
 std::optional<FontMatch> MatchFont(const LOGFONT& font) {
-    if (!Initialised()) return std::nullopt;
+    if (!FontconfigReady()) return std::nullopt;
     const bool bold = font.lfWeight >= FW_SEMIBOLD;
     const bool italic = font.lfItalic != 0;
-    const std::string face = FaceNameOf(font);
-
-    // A substituted face keeps its own name, as GDI reports an installed one;
-    // a face fontconfig knows is itself; anything else is GDI's pick by pitch.
-    std::string family = CompatibleFamily(face);
-    std::string reported = face;
-    Pattern match;
-    if (family.empty() && !face.empty()) {
-        match = BestMatch(face, bold, italic);
-        if (match && !HasFamily(match.get(), face)) match.reset();
-    }
-    if (!match) {
-        if (family.empty()) {
-            family = FamilyByPitch(font.lfPitchAndFamily);
-            reported.clear();
-        }
-        match = BestMatch(family, bold, italic);
-    }
-    if (!match) return std::nullopt;
-    FontMatch found = Describe(match.get());
-    if (found.path.empty()) return std::nullopt;
-    found.reportedFace = reported.empty() ? found.family : reported;
+    if (!WantsSymbolCodes(font)) return MatchTextFont(font, bold, italic);
+    if (std::optional<FontMatch> found = MatchSymbolFont(font, bold, italic)) return found;
+    // No face has the characters: the text face draws those it has, and
+    // boxes for the others, never the letters of the codes.
+    std::optional<FontMatch> found = MatchTextFont(font, bold, italic);
+    if (found) found->codes = TextCodes::SymbolEncoding;
     return found;
 }
 

@@ -385,6 +385,12 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR cursorName);
 int ShowCursor(BOOL show);
 int GetSystemMetrics(int index);
 
+// System parameters: only font smoothing, a setting of this process that
+// starts on. Text is drawn without anti-aliasing whatever it says.
+constexpr UINT SPI_GETFONTSMOOTHING = 0x004A;  // pvParam: BOOL*
+constexpr UINT SPI_SETFONTSMOOTHING = 0x004B;  // uiParam: TRUE or FALSE
+BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+
 // DefWindowProc: WM_CLOSE destroys the window; WM_SYSKEYDOWN of F4 with Alt
 // and WM_SYSCOMMAND SC_CLOSE send WM_CLOSE; WM_ERASEBKGND fills the client
 // area with the class brush and returns 1; WM_NCCREATE returns TRUE.

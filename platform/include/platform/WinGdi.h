@@ -310,6 +310,20 @@ constexpr LONG FW_HEAVY = 900;
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE SYMBOL_CHARSET = 2;
+constexpr BYTE SHIFTJIS_CHARSET = 128;
+constexpr BYTE HANGUL_CHARSET = 129;
+constexpr BYTE JOHAB_CHARSET = 130;
+constexpr BYTE GB2312_CHARSET = 134;
+constexpr BYTE CHINESEBIG5_CHARSET = 136;
+constexpr BYTE GREEK_CHARSET = 161;
+constexpr BYTE TURKISH_CHARSET = 162;
+constexpr BYTE VIETNAMESE_CHARSET = 163;
+constexpr BYTE HEBREW_CHARSET = 177;
+constexpr BYTE ARABIC_CHARSET = 178;
+constexpr BYTE BALTIC_CHARSET = 186;
+constexpr BYTE RUSSIAN_CHARSET = 204;
+constexpr BYTE THAI_CHARSET = 222;
+constexpr BYTE EASTEUROPE_CHARSET = 238;
 constexpr BYTE OEM_CHARSET = 255;
 
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
@@ -604,6 +618,18 @@ BOOL GetTextExtentExPoint(HDC dc, LPCSTR text, int count, int maxExtent, INT* fi
 BOOL SetTextJustification(HDC dc, int extra, int breaks);
 int SetTextCharacterExtra(HDC dc, int extra);
 int GetTextFace(HDC dc, int count, LPSTR faceName);
+
+// Font enumeration: every style of the named face (one style of every face
+// for an empty name) in each character set it covers, or only in
+// lfCharSet unless that is DEFAULT_CHARSET. The TEXTMETRIC is the style's
+// at the default cell height. The callback returns 0 to stop; the call
+// returns the callback's last value, 1 when nothing was enumerated, 0 for
+// a handle that is no DC.
+constexpr DWORD RASTER_FONTTYPE = 0x0001;
+constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
+int EnumFontFamiliesEx(HDC dc, const LOGFONT* font, FONTENUMPROC callback, LPARAM data, DWORD flags);
 
 // Blits. ROPs work bitwise on destination-format pixel values, after the
 // source is converted to the destination's format. Mono to colour: 0 bits

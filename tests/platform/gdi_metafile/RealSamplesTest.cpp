@@ -1,15 +1,20 @@
 // Every WMF and EMF of the real-data corpus: it loads (or, when broken, is
 // refused), its header reads back as the corpus's independent parser read
 // it, its records are walked in the same order, and it plays into a DIB
-// section without a fault.
+// section without a fault; the numbers drawn and refused are reported.
 #include <gtest/gtest.h>
 
 #include "RealData.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MetafileBuilder.h"
@@ -144,6 +149,73 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RealSample, testing::ValuesIn(LoadSamples()), S
 TEST(RealSamples, CorpusIsThere) {
     ZEL_SKIP_WITHOUT_REALDATA();
     EXPECT_GE(LoadSamples().size(), 70u);
+}
+
+// Whether the sample loads and plays, as the player would show it.
+bool Draws(const Sample& s) {
+    std::vector<BYTE> bytes = ReadFile(s.path);
+    metafile_test::DibTarget target(64, 48);
+    const RECT rect{2, 3, 60, 45};
+    if (s.enhanced) {
+        HENHMETAFILE emf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+        const bool drawn = emf && PlayEnhMetaFile(target.Dc(), emf, &rect);
+        if (emf) DeleteEnhMetaFile(emf);
+        return drawn;
+    }
+    const size_t skip = s.placeable && bytes.size() >= sizeof(PLACEABLEMETAHEADER) ? sizeof(PLACEABLEMETAHEADER) : 0;
+    HMETAFILE wmf = SetMetaFileBitsEx(UINT(bytes.size() - skip), bytes.data() + skip);
+    SetMapMode(target.Dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(target.Dc(), 58, 42, nullptr);
+    const bool drawn = wmf && PlayMetaFile(target.Dc(), wmf);
+    if (wmf) DeleteMetaFile(wmf);
+    return drawn;
+}
+
+struct Figures {
+    int drawn = 0;
+    int refused = 0;
+    int skipped = 0;  // in the folder but not in the walks, so never run
+    bool operator==(const Figures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Figures& f) {
+    return out << "drawn " << f.drawn << ", refused " << f.refused << ", skipped " << f.skipped;
+}
+
+Figures FiguresOf(const std::string& folder, const std::vector<Sample>& samples) {
+    Figures figures;
+    std::set<std::string> walked;
+    for (const Sample& s : samples) {
+        if (std::filesystem::path(s.path).parent_path() != folder) continue;
+        walked.insert(s.path);
+        ++(Draws(s) ? figures.drawn : figures.refused);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEL_REALDATA_DIR) + "/" + folder))
+        if (entry.is_regular_file() && !walked.contains(folder + "/" + entry.path().filename().string()))
+            ++figures.skipped;
+    return figures;
+}
+
+// The numbers of each folder drawn, refused and left out are pinned: a mend
+// that draws more files, or a fault that refuses more, shows here, and the
+// figures are updated with the change that meant it.
+TEST(RealSamples, FiguresOfTheCorpus) {
+    ZEL_SKIP_WITHOUT_REALDATA();
+    const std::vector<Sample> samples = LoadSamples();
+    const std::pair<const char*, Figures> expected[] = {
+        {"wmf", {19, 2, 0}},
+        {"wmf/malformed", {3, 2, 0}},
+        {"emf", {43, 1, 0}},
+        {"emf/malformed", {4, 2, 0}},
+    };
+    for (const auto& [folder, figures] : expected) {
+        const Figures counted = FiguresOf(folder, samples);
+        std::cout << folder << ": " << counted << "\n";
+        std::string key = folder;
+        std::replace(key.begin(), key.end(), '/', '_');
+        RecordProperty(key, testing::PrintToString(counted));
+        EXPECT_EQ(counted, figures) << folder;
+    }
 }
 
 }  // namespace

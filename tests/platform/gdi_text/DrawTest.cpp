@@ -248,12 +248,14 @@ TEST_F(DrawTest, Windows1252HighBytes) {
     EXPECT_TRUE(TextOut(canvas.Dc(), 10, 10, "\x81\x8D\x9D", 3));
 }
 
-TEST_F(DrawTest, SymbolCharsetWithoutSymbolCmapUsesTheByteAsCodePoint) {
-    TextOut(canvas.Dc(), 10, 10, "A\xE9", 2);
+// Symbol-set text in a face that has no symbol codes is not drawn as the
+// letters of its bytes ("a" is alpha, 0xE9 a bracket's top).
+TEST_F(DrawTest, SymbolCharsetNeverDrawsTheLettersOfItsBytes) {
+    TextOut(canvas.Dc(), 10, 10, "a\xE9", 2);
     TextCanvas symbol;
     Prepare(symbol, {.face = "Arial", .height = -24, .charSet = SYMBOL_CHARSET});
-    TextOut(symbol.Dc(), 10, 10, "A\xE9", 2);
-    EXPECT_TRUE(canvas.SamePixels(symbol));
+    TextOut(symbol.Dc(), 10, 10, "a\xE9", 2);
+    EXPECT_FALSE(canvas.SamePixels(symbol));
 }
 
 struct BandCase {
