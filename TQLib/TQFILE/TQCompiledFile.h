@@ -9,6 +9,7 @@
 #include "TQFILE/TQFileFolderRead.h"
 #include "TQFILE/TQFileStream.h"
 #include "TQFILE/TQFolderFile.h"
+#include "TQFILE/TQLoadFailure.h"
 #include "foundation/TQAutoPtr.h"
 
 class TQCompiledFile : public virtual TQFolderFile {
@@ -44,9 +45,13 @@ public:
     bool IsOpen() const { return m_open; }
     bool IsCompressed() const { return m_compressed; }
     uint32_t GetFolderCount() const { return m_folderCount; }
+    // Why the last OpenFile failed (kFile, kNotContainer or kDamaged).
+    const TQLoadFailure& GetOpenFailure() const { return m_openFailure; }
 
 private:
     bool ReadHeader();
+    // Records why a header that ends early fails; returns false.
+    bool ShortHeader();
     bool ReadFolderTable();
     // The file offset of a top-level folder's size field.
     uint64_t FolderOffset(uint32_t number) const;
@@ -66,4 +71,5 @@ private:
     uint8_t m_magic[4];
     bool m_compressed = false;
     int64_t m_fileSize = 0;
+    TQLoadFailure m_openFailure;
 };
