@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "TQFILE/TQFileException.h"
 #include "TQFILE/TQWin32File.h"
@@ -53,12 +54,18 @@ void ZELScreenSaver::DeleteSpriteSets() {
 }
 
 int ZELScreenSaver::LoadEmbedded(const char* path, int32_t* offset, int32_t* size) {
+    m_loadFailure.Clear();
     TQWin32File file(path);
-    if (!file.Open(kTQFileRead)) return 1;
+    if (!file.Open(kTQFileRead)) {
+        const std::string& why = file.GetOpenFailure();
+        m_loadFailure.Set(TQLoadFailure::kFile, why.empty() ? "cannot be opened" : why);
+        return 1;
+    }
     uint8_t marker[16];
     uint32_t read = 0;
     bool found = file.Seek(-16, 2) && file.Read(marker, sizeof marker, read) && read == sizeof marker &&
                  std::memcmp(marker, kTrailerMarker, sizeof marker) == 0;
+    const bool marked = found;
     uint32_t documentSize = 0;
     found = found && file.Seek(-kTrailerSize, 2) && file.Read(&documentSize, 4, read) && read == 4;
     int32_t fileSize = -1;
@@ -67,25 +74,62 @@ int ZELScreenSaver::LoadEmbedded(const char* path, int32_t* offset, int32_t* siz
     file.Close();
     // The document must fit between the file's start and its trailer.
     if (!found || documentSize < uint32_t(kSmallestContainer) ||
-        int64_t(documentSize) > int64_t(fileSize) - kTrailerSize)
+        int64_t(documentSize) > int64_t(fileSize) - kTrailerSize) {
+        if (!marked) {
+            m_loadFailure.Set(TQLoadFailure::kNoTrailer, "does not end with the trailer of an embedded document");
+        } else if (!found) {
+            m_loadFailure.Set(TQLoadFailure::kDamaged, "ends with a trailer marker whose size field cannot be read");
+        } else {
+            m_loadFailure.Set(TQLoadFailure::kDamaged,
+                              "ends with a trailer that gives a document of " + std::to_string(documentSize) +
+                                  " bytes, which " +
+                                  (documentSize < uint32_t(kSmallestContainer)
+                                       ? "is smaller than the smallest container (28 bytes)"
+                                       : "is more than the " + std::to_string(int64_t(fileSize) - kTrailerSize) +
+                                             " bytes before the trailer"));
+        }
         return 1;
+    }
     int32_t start = int32_t(int64_t(fileSize) - documentSize - kTrailerSize);
     if (offset) *offset = start;
     if (size) *size = int32_t(documentSize);
-    return Load(path, start, int32_t(documentSize));
+    int result = Load(path, start, int32_t(documentSize));
+    if (result != 0) {
+        // Whatever failed, it is the embedded document that did.
+        m_loadFailure.Set(TQLoadFailure::kDamaged, "holds " + std::to_string(documentSize) +
+                                                       " bytes behind its trailer, at offset " +
+                                                       std::to_string(start) + ", that " + m_loadFailure.reason);
+    }
+    return result;
 }
 
 int ZELScreenSaver::Load(const char* path, int32_t offset, int32_t size) {
+    m_loadFailure.Clear();
     TQFile* file = (offset != 0 || size != -1) ? static_cast<TQFile*>(new ZELPartialWin32File(path, offset, size))
                                                : static_cast<TQFile*>(new TQWin32File(path));
     ZELCompileFile container(file);
-    if (!container.Open(false, false)) return 1;
+    if (!container.Open(false, false)) {
+        m_loadFailure = container.GetOpenFailure();
+        if (!m_loadFailure.Failed()) m_loadFailure.Set(TQLoadFailure::kFile, "cannot be opened");
+        return 1;
+    }
+    ReadPosition position;
     try {
-        ReadFolders(container);
+        ReadFolders(container, position);
+    } catch (const TQFileCorruptFileException&) {
+        SetRecordFailure(position, "sizes recorded in the file contradict each other (it is damaged or cut short)");
+        container.Close();
+        return 1;
+    } catch (const TQFileErrorException&) {
+        SetRecordFailure(position, "reading the file failed");
+        container.Close();
+        return 1;
     } catch (const TQFileException&) {
+        SetRecordFailure(position, "it cannot be read");
         container.Close();
         return 1;
     } catch (const std::bad_alloc&) {
+        SetRecordFailure(position, "it asks for more memory than there is");
         container.Close();
         return 1;
     }
@@ -95,24 +139,52 @@ int ZELScreenSaver::Load(const char* path, int32_t offset, int32_t size) {
     return 0;
 }
 
+namespace {
+
+const char* FolderName(int32_t folder) {
+    switch (folder) {
+    case ZELScreenSaver::BackgroundFolder: return "background";
+    case ZELScreenSaver::TimelineFolder: return "timeline";
+    case ZELScreenSaver::SettingsFolder: return "settings";
+    case ZELScreenSaver::ForegroundFolder: return "foreground";
+    case ZELScreenSaver::SpriteSetFolder: return "sprite sets";
+    default: return "unknown";
+    }
+}
+
+}  // namespace
+
+void ZELScreenSaver::SetRecordFailure(const ReadPosition& position, const char* what) {
+    std::string where = "folder " + std::to_string(position.folder) + " (" + FolderName(position.folder) + ")";
+    if (position.folder == SpriteSetFolder && position.spriteSet >= 0)
+        where += ", sprite set " + std::to_string(position.spriteSet + 1) + " of " +
+                 std::to_string(position.spriteSetCount);
+    m_loadFailure.Set(TQLoadFailure::kDamaged, "is a document whose " + where + " failed: " + what);
+}
+
 // A part that is missing, or cut short, ends the reading there; the parts
 // read so far are kept and the load succeeds.
-void ZELScreenSaver::ReadFolders(TQFolderFile& container) {
+void ZELScreenSaver::ReadFolders(TQFolderFile& container, ReadPosition& position) {
     try {
         {
+            position.folder = BackgroundFolder;
             ZELKeyedFolder folder(container, BackgroundFolder);
             m_background->Load(container);
         }
         if (container.GetVersion() > kFirstVersionWithForeground) {
+            position.folder = ForegroundFolder;
             ZELKeyedFolder folder(container, ForegroundFolder);
             m_foreground->Load(container);
         }
         {
+            position.folder = TimelineFolder;
             ZELKeyedFolder folder(container, TimelineFolder);
             m_timeline->Load(container);
         }
+        position.folder = SettingsFolder;
         ReadSettings(container);
-        ReadSpriteSets(container);
+        position.folder = SpriteSetFolder;
+        ReadSpriteSets(container, position);
     } catch (const TQFileNonFatalException&) {
     }
 }
@@ -142,11 +214,13 @@ void ZELScreenSaver::ReadSettings(TQFolderFile& container) {
     if (container.GetVersion() > kFirstVersionWithCaption) ReadString(container, m_caption);
 }
 
-void ZELScreenSaver::ReadSpriteSets(TQFolderFile& container) {
+void ZELScreenSaver::ReadSpriteSets(TQFolderFile& container, ReadPosition& position) {
     ZELKeyedFolder folder(container, SpriteSetFolder);
     DeleteSpriteSets();
     int32_t count = ReadFieldOr<int32_t>(container, 0);
+    position.spriteSetCount = count;
     for (int32_t i = 0; i < count; ++i) {
+        position.spriteSet = i;
         // A set joins the list only once its record was read, so a count
         // larger than the records present adds no empty sets.
         auto* set = new ZELSpriteSet(this, "");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "TQFILE/TQLoadFailure.h"
 #include "foundation/TQList.h"
 #include "foundation/TQString.h"
 #include "platform/MMSystem.h"
@@ -51,6 +52,10 @@ public:
     // Loads the container at `offset` of the file, `size` bytes long; 0 and
     // -1 mean the whole file. 0 on success, 1 otherwise.
     int Load(const char* path, int32_t offset, int32_t size);
+    // Why the last LoadEmbedded or Load returned 1, for the user: kFile,
+    // kNotContainer or kDamaged from either, kNoTrailer from LoadEmbedded
+    // when the file does not end with a trailer. Cleared by each call.
+    const TQLoadFailure& GetLoadFailure() const { return m_loadFailure; }
     void Clear();
 
     ZELBackground* GetBackground() const { return m_background; }
@@ -76,9 +81,16 @@ public:
     void SetPath(const char* path) { m_path.Assign(path); }
 
 private:
-    void ReadFolders(TQFolderFile& container);
+    // Where a reading stands, so that a failure can name it.
+    struct ReadPosition {
+        int32_t folder = 0;
+        int32_t spriteSet = -1;  // counted from 0
+        int32_t spriteSetCount = 0;
+    };
+    void ReadFolders(TQFolderFile& container, ReadPosition& position);
     void ReadSettings(TQFolderFile& container);
-    void ReadSpriteSets(TQFolderFile& container);
+    void ReadSpriteSets(TQFolderFile& container, ReadPosition& position);
+    void SetRecordFailure(const ReadPosition& position, const char* what);
     void DeleteSpriteSets();
     void BalanceEventLists();
 
@@ -91,4 +103,5 @@ private:
     TQString m_storedPath;
     TQString m_caption;
     Settings m_settings;
+    TQLoadFailure m_loadFailure;
 };

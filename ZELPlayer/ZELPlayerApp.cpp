@@ -1,7 +1,9 @@
 #include "ZELPlayerApp.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "ZELPlayerStrings.h"
 #include "ZELResourceManager.h"
@@ -83,6 +85,9 @@ void ZELPlayerApp::Refuse(UINT textId) {
 void ZELPlayerApp::Go(HINSTANCE instance, const char* path, HWND parent) {
     m_instance = instance;
     if (!LoadScreenSaver(path)) {
+        // The reason comes first: with a display, the box waits for the user.
+        std::fprintf(stderr, "zelplayer: %s\n", m_loadFailure.c_str());
+        std::fflush(stderr);
         TQString text(IDS_NOT_VALID_SCR);
         MessageBox(nullptr, text.GetText(), "Sorvanel", MB_OK | MB_ICONWARNING);
         PostQuitMessage(0);
@@ -106,6 +111,7 @@ void ZELPlayerApp::ArmInputRules() {
 }
 
 bool ZELPlayerApp::LoadScreenSaver(const char* path) {
+    m_loadFailure.clear();
     m_document = new ZELScreenSaver("", "");
     int32_t offset = 0;
     int32_t size = 0;
@@ -113,13 +119,60 @@ bool ZELPlayerApp::LoadScreenSaver(const char* path) {
         m_resourceManager->SetDocumentFile(path, offset, size);
         return true;
     }
+    TQLoadFailure embedded = m_document->GetLoadFailure();
     if (m_document->Load(path, 0, -1) != 0) {
+        DescribeLoadFailure(path, embedded, m_document->GetLoadFailure());
         delete m_document;
         m_document = nullptr;
         return false;
     }
     m_resourceManager->SetDocumentFile(path, 0, -1);
     return true;
+}
+
+namespace {
+
+bool IsOwnProgramFile(const char* path) {
+    char own[4096];
+    DWORD length = GetModuleFileName(nullptr, own, sizeof own);
+    return length > 0 && std::string(own, length) == path;
+}
+
+// What a file that is no container seems to be instead, as advice.
+std::string GuessWhatItIs(const std::vector<uint8_t>& found) {
+    size_t first = 0;
+    while (first < found.size() && (found[first] == ' ' || found[first] == '\t' || found[first] == '\r' ||
+                                    found[first] == '\n'))
+        ++first;
+    if (first < found.size() && found[first] == '{')
+        return "; it looks like a JSON description, which zel pack DESCRIPTION.json SHOW.scr compiles into a document";
+    if (found.size() >= 4 && found[0] == 0x7F && found[1] == 'E' && found[2] == 'L' && found[3] == 'F')
+        return "; it is a program file, and zel embed SHOW.scr COPY writes one that carries a document";
+    return "";
+}
+
+}  // namespace
+
+// The embedded document is looked for first, then the whole file; the
+// reason given is the one of the attempt that found something to read.
+void ZELPlayerApp::DescribeLoadFailure(const char* path, const TQLoadFailure& embedded,
+                                       const TQLoadFailure& whole) {
+    const std::string shown(path);
+    if (embedded.kind != TQLoadFailure::kNoTrailer && embedded.Failed()) {
+        // A trailer was there (or the file could not be opened at all).
+        m_loadFailure = shown + ": " + embedded.reason;
+    } else if (whole.kind == TQLoadFailure::kNotContainer && IsOwnProgramFile(path)) {
+        m_loadFailure = "no path was given, so the player looked for a document appended to its own program file " +
+                        shown + " and found none: give the path of a document (zelplayer SHOW.scr), or make a "
+                        "self-playing copy with zel embed SHOW.scr COPY";
+    } else if (whole.kind == TQLoadFailure::kNotContainer) {
+        m_loadFailure = shown + ": holds no document behind a trailer and is not a document itself: it " +
+                        whole.reason + GuessWhatItIs(whole.found);
+    } else {
+        m_loadFailure = shown + ": " + (whole.Failed() ? whole.reason : std::string("cannot be loaded"));
+    }
+    if (embedded.kind == TQLoadFailure::kFile && shown.find_first_of(" \"") != std::string::npos)
+        m_loadFailure += " (the whole command line is the path, its spaces and quotes included)";
 }
 
 void ZELPlayerApp::RunMessageLoop() {

@@ -2,12 +2,15 @@
 // document to tidying up, the message loop and the input rules that end it.
 #pragma once
 
+#include <string>
+
 #include "ZELApp.h"
 #include "GfxLib/TQGfxPalette.h"
 #include "foundation/TQUpdateTargetList.h"
 #include "platform/Win32.h"
 
 class ZELScreenSaverPlayerView;
+struct TQLoadFailure;
 
 class ZELPlayerApp : public ZELApp {
 public:
@@ -35,6 +38,9 @@ public:
     // Runs the whole show for the document at `path` and tidies up.
     void Go(HINSTANCE instance, const char* path, HWND parent);
     bool LoadScreenSaver(const char* path);
+    // After LoadScreenSaver failed: the path it tried and why, as the one
+    // line (without the program name) that Go writes on standard error.
+    const std::string& GetLoadFailure() const { return m_loadFailure; }
     void RunMessageLoop();
     void TidyUp();
     // The document's "Mute" setting in the registry.
@@ -52,6 +58,7 @@ public:
 
 private:
     void Refuse(UINT textId);
+    void DescribeLoadFailure(const char* path, const TQLoadFailure& embedded, const TQLoadFailure& whole);
 
     HINSTANCE m_instance = nullptr;
     ZELResourceManager* m_resourceManager = nullptr;
@@ -62,6 +69,7 @@ private:
     bool m_closeDisabled = false;
     DWORD m_startTime = 0;
     int m_mouseMoveAllowance = 0;
+    std::string m_loadFailure;
 };
 
 // The entry point: the whole command line is the path of the document; an

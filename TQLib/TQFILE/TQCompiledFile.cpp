@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "TQFILE/TQCompiledFormat.h"
@@ -36,14 +37,23 @@ TQCompiledFile::~TQCompiledFile() {
 bool TQCompiledFile::Open(bool create, bool write) { return OpenFile(create, write, false); }
 
 bool TQCompiledFile::OpenFile(bool create, bool write, bool streaming) {
-    if (create || write || m_file == nullptr) return false;
+    if (create || write || m_file == nullptr) {
+        m_openFailure.Set(TQLoadFailure::kFile, m_file ? "cannot be written here" : "names no file");
+        return false;
+    }
     if (m_open) return true;
-    if (!m_file->Open(streaming ? kTQFileRead | kTQFileStreaming : kTQFileRead)) return false;
+    m_openFailure.Clear();
+    if (!m_file->Open(streaming ? kTQFileRead | kTQFileStreaming : kTQFileRead)) {
+        const std::string& why = m_file->GetOpenFailure();
+        m_openFailure.Set(TQLoadFailure::kFile, why.empty() ? "cannot be opened" : why);
+        return false;
+    }
     m_open = true;
     m_stream = new TQFileStream(m_file);
     int32_t size = 0, time = 0;
     const bool sized = m_file->GetSizeAndTime(size, time) && size >= 0;
     m_fileSize = size;
+    if (!sized) m_openFailure.Set(TQLoadFailure::kFile, "has a size that cannot be read");
     if (!sized || !ReadHeader() || !ReadFolderTable()) {
         FailOpen();
         return false;
@@ -59,17 +69,42 @@ void TQCompiledFile::FailOpen() {
     m_folderCount = 0;
 }
 
+// The identifier, the magic and the version: 24 bytes.
 bool TQCompiledFile::ReadHeader() {
     uint8_t identifier[16];
     uint8_t magic[4];
-    if (!ReadExactly(*m_stream, identifier, sizeof identifier)) return false;
+    if (!ReadExactly(*m_stream, identifier, sizeof identifier)) return ShortHeader();
     const bool plain = std::memcmp(identifier, kTQContainerId, sizeof identifier) == 0;
     m_compressed = std::memcmp(identifier, kTQCompressedContainerId, sizeof identifier) == 0;
-    if (!plain && !m_compressed) return false;
-    if (!ReadExactly(*m_stream, magic, sizeof magic) ||
-        std::memcmp(magic, m_magic, sizeof magic) != 0)
+    if (!plain && !m_compressed) {
+        m_openFailure.Set(TQLoadFailure::kNotContainer,
+                          "starts with " + TQDescribeBytes(identifier, sizeof identifier) +
+                              ", which is not a container identifier");
+        m_openFailure.found.assign(identifier, identifier + sizeof identifier);
         return false;
-    return ReadExactly(*m_stream, &m_version, sizeof m_version);
+    }
+    if (!ReadExactly(*m_stream, magic, sizeof magic)) return ShortHeader();
+    if (std::memcmp(magic, m_magic, sizeof magic) != 0) {
+        m_openFailure.Set(TQLoadFailure::kNotContainer,
+                          "is a container of another application: its magic is " +
+                              TQDescribeBytes(magic, sizeof magic) + " where " +
+                              TQDescribeBytes(m_magic, sizeof m_magic) + " belongs");
+        m_openFailure.found.assign(magic, magic + sizeof magic);
+        return false;
+    }
+    if (!ReadExactly(*m_stream, &m_version, sizeof m_version)) return ShortHeader();
+    return true;
+}
+
+bool TQCompiledFile::ShortHeader() {
+    if (m_fileSize == 0) {
+        m_openFailure.Set(TQLoadFailure::kFile, "is empty");
+    } else {
+        m_openFailure.Set(TQLoadFailure::kNotContainer,
+                          "is only " + std::to_string(m_fileSize) +
+                              " bytes long, too short for a container header (at least 24 bytes)");
+    }
+    return false;
 }
 
 bool TQCompiledFile::ReadFolderTable() {
@@ -77,15 +112,24 @@ bool TQCompiledFile::ReadFolderTable() {
     if (!ReadExactly(*m_stream, &count, sizeof count)) count = 0;
     m_folderCount = 0;
     if (count == 0) return true;
+    const std::string table = "is a container whose folder table (" + std::to_string(count) + " folders) ";
     // The count comes from the file: a table the file cannot hold is refused
     // before anything is allocated for it.
-    if (kTQContainerHeaderSize + 4 * uint64_t(count) > uint64_t(m_fileSize)) return false;
+    if (kTQContainerHeaderSize + 4 * uint64_t(count) > uint64_t(m_fileSize)) {
+        m_openFailure.Set(TQLoadFailure::kDamaged, table + "does not fit in its " + std::to_string(m_fileSize) +
+                                                       " bytes: it is cut short or damaged");
+        return false;
+    }
     try {
         m_folderTable = new uint32_t[count];
     } catch (const std::bad_alloc&) {
+        m_openFailure.Set(TQLoadFailure::kDamaged, table + "needs more memory than there is");
         return false;
     }
-    if (!ReadExactly(*m_stream, m_folderTable.Get(), 4 * count)) return false;
+    if (!ReadExactly(*m_stream, m_folderTable.Get(), 4 * count)) {
+        m_openFailure.Set(TQLoadFailure::kDamaged, table + "is cut short");
+        return false;
+    }
     m_folderCount = count;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "TQFILE/TQFileFolderRead.h"
 #include "TQFILE/TQFileStream.h"
 #include "TQFILE/TQFolderFile.h"
+#include "TQFILE/TQLoadFailure.h"
 #include "foundation/TQAutoPtr.h"
 
 class TQCompiledFile : public virtual TQFolderFile {
@@ -47,9 +48,13 @@ public:
     // The file the container is read from; a Duplicate of it opens another
     // reader over the same bytes.
     TQFile* GetFile() const { return m_file; }
+    // Why the last OpenFile failed (kFile, kNotContainer or kDamaged).
+    const TQLoadFailure& GetOpenFailure() const { return m_openFailure; }
 
 private:
     bool ReadHeader();
+    // Records why a header that ends early fails; returns false.
+    bool ShortHeader();
     bool ReadFolderTable();
     // The file offset of a top-level folder's size field.
     uint64_t FolderOffset(uint32_t number) const;
@@ -69,4 +74,5 @@ private:
     uint8_t m_magic[4];
     bool m_compressed = false;
     int64_t m_fileSize = 0;
+    TQLoadFailure m_openFailure;
 };

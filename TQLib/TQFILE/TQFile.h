@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/TQString.h"
 
@@ -47,6 +48,10 @@ public:
     uint32_t GetOpenFlags() const { return m_openFlags; }
     int32_t GetOpenCount() const { return m_openCount; }
     bool IsOpen() const { return m_openCount > 0; }
+    // Why the last Open failed, as a phrase that follows the path ("does
+    // not exist", "is a folder", "cannot be read: Permission denied");
+    // empty when it succeeded or the class does not say.
+    const std::string& GetOpenFailure() const { return m_openFailure; }
 
 protected:
     TQString m_path;
@@ -54,4 +59,5 @@ protected:
     int32_t m_openCount = 0;
     int32_t m_size = -1;
     int32_t m_time = -1;
+    std::string m_openFailure;
 };

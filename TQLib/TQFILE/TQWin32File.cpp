@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,6 +32,8 @@ bool MethodFor(int origin, DWORD& method) {
     }
 }
 
+std::string CannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
+
 }  // namespace
 
 TQWin32File::TQWin32File(const char* path) : TQFile(path) {}
@@ -37,12 +42,22 @@ TQWin32File::~TQWin32File() {
     if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
 }
 
-bool TQWin32File::StatPath(int32_t& size, int32_t& time) const {
+bool TQWin32File::StatPath(int32_t& size, int32_t& time, std::string* failure) const {
     struct stat status {};
-    if (stat(m_path.GetText(), &status) != 0) return false;
+    if (stat(m_path.GetText(), &status) != 0) {
+        if (failure) *failure = errno == ENOENT || errno == ENOTDIR ? "does not exist" : CannotRead(errno);
+        return false;
+    }
     // Anything but a regular file could block or have side effects when
     // opened; sizes from 2 GiB on do not fit the 32-bit size.
-    if (!S_ISREG(status.st_mode) || status.st_size > INT32_MAX) return false;
+    if (!S_ISREG(status.st_mode)) {
+        if (failure) *failure = S_ISDIR(status.st_mode) ? "is a folder" : "is not a regular file";
+        return false;
+    }
+    if (status.st_size > INT32_MAX) {
+        if (failure) *failure = "is 2 GiB or larger, too large for a 32-bit size";
+        return false;
+    }
     size = int32_t(status.st_size);
     time = int32_t(status.st_mtime);
     return true;
@@ -59,15 +74,23 @@ bool TQWin32File::Open(uint32_t flags) {
         ++m_openCount;
         return true;
     }
+    m_openFailure.clear();
     if (!(flags & kTQFileCreate)) {
         int32_t size = 0, time = 0;
-        if (!StatPath(size, time)) return false;
+        if (!StatPath(size, time, &m_openFailure)) return false;
         RememberSizeAndTime(size, time);
     }
     const DWORD creation = (flags & kTQFileCreate) ? CREATE_ALWAYS : OPEN_EXISTING;
     HANDLE handle = CreateFile(m_path.GetText(), AccessFor(flags), SharingFor(flags), nullptr,
                                creation, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        // The stand-in opens with the C library, which leaves its reason here.
+        const int error = errno;
+        m_openFailure = (flags & (kTQFileWrite | kTQFileCreate))
+                            ? std::string("cannot be written: ") + std::strerror(error)
+                            : CannotRead(error);
+        return false;
+    }
     m_handle = handle;
     m_openCount = 1;
     m_openFlags = flags;

@@ -35,8 +35,9 @@ public:
 
 protected:
     // The file's status by path: a regular file below 2 GiB, whose size and
-    // time fit the 32-bit fields.
-    bool StatPath(int32_t& size, int32_t& time) const;
+    // time fit the 32-bit fields. When it is not, `failure` (if given) says
+    // why.
+    bool StatPath(int32_t& size, int32_t& time, std::string* failure = nullptr) const;
     void RememberSizeAndTime(int32_t size, int32_t time);
     bool SeekHandle(int32_t distance, DWORD method);
 

@@ -1,6 +1,7 @@
 #include "TQFILE/ZELPartialWin32File.h"
 
 #include <algorithm>
+#include <string>
 
 ZELPartialWin32File::ZELPartialWin32File(const char* path, int32_t windowStart,
                                          int32_t windowSize)
@@ -18,6 +19,8 @@ bool ZELPartialWin32File::Open(uint32_t flags) {
     if (!TQWin32File::Open(flags)) return false;
     if (firstOpen && (!WindowFitsFile() || !Seek(0, kTQSeekBegin))) {
         Close();
+        m_openFailure = "has no " + std::to_string(m_windowSize) + " bytes at offset " +
+                        std::to_string(m_windowStart);
         return false;
     }
     if (!firstOpen) Seek(0, kTQSeekBegin);

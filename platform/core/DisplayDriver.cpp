@@ -1,7 +1,9 @@
 #include "core/DisplayDriver.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "core/Desktop.h"
 
@@ -13,6 +15,8 @@ struct DriverState {
     std::atomic<const DisplayDriver*> started{nullptr};
     std::atomic<DWORD> thread{0};
     bool available = false;
+    std::string failure;  // why there is no display
+    bool failureReported = false;
 };
 
 DriverState& State() {
@@ -29,7 +33,9 @@ const DisplayDriver& StartedDisplayDriver() {
     if (!s.started) {
         const Settings& settings = GetSettings();
         const DisplayDriver* driver = settings.video == VideoKind::Headless ? &kHeadlessDriver : &kSdlDriver;
-        s.available = driver->init(settings);
+        s.failure.clear();
+        s.failureReported = false;
+        s.available = driver->init(settings, &s.failure);
         s.thread = GetCurrentThreadId();
         s.started = driver;
     }
@@ -41,6 +47,21 @@ const DisplayDriver* DisplayDriverIfStarted() { return State().started; }
 bool DisplayAvailable() {
     StartedDisplayDriver();
     return State().available;
+}
+
+void ReportNoDisplay() {
+    StartedDisplayDriver();
+    DriverState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.available || s.failureReported) return;
+    s.failureReported = true;
+    std::string reason = s.failure.empty() ? std::string("the display backend did not start") : s.failure;
+    std::fprintf(stderr,
+                 "zelplayer: no display could be opened: %s\n"
+                 "zelplayer: ZEL_VIDEO=headless plays without a display; "
+                 "with ZEL_DUMP=FOLDER it writes the frames there as PNG files\n",
+                 reason.c_str());
+    std::fflush(stderr);
 }
 
 ScreenMode RealScreen() { return StartedDisplayDriver().screenMode(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -17,9 +18,10 @@ struct ScreenMode {
 
 struct DisplayDriver {
     const char* name;
-    // False when there is no display; every other operation must then still
-    // be safe to call (and do nothing).
-    bool (*init)(const Settings& settings);
+    // False when there is no display, with the reason in `failure` (one
+    // line, no program name); every other operation must then still be safe
+    // to call (and do nothing).
+    bool (*init)(const Settings& settings, std::string* failure);
     void (*quit)();
     ScreenMode (*screenMode)();
     // The full-screen window became visible (or changed); the backend shows it.
@@ -47,6 +49,9 @@ const DisplayDriver& StartedDisplayDriver();
 // The backend if something has started it, else null (no start).
 const DisplayDriver* DisplayDriverIfStarted();
 bool DisplayAvailable();
+// Says on standard error, once per start of the backend, that there is no
+// display, why, and how to play without one. Nothing when there is one.
+void ReportNoDisplay();
 // The screen as programs see it: the emulated display mode while a
 // DirectDraw owner holds one, else the real desktop.
 ScreenMode Screen();

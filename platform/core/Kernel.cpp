@@ -121,16 +121,21 @@ void DeleteCriticalSection(CRITICAL_SECTION* cs) {
 void EnterCriticalSection(CRITICAL_SECTION* cs) { static_cast<std::recursive_mutex*>(cs->impl)->lock(); }
 void LeaveCriticalSection(CRITICAL_SECTION* cs) { static_cast<std::recursive_mutex*>(cs->impl)->unlock(); }
 
-// There is no debugger to attach: standard error stands in for it. A
-// debugger shows each piece of output on a line of its own; so does this.
+// There is no debugger to attach: standard error stands in for it, but only
+// with ZEL_DEBUG set, as a Windows debugger shows the output only when one
+// is attached. A debugger shows each piece of output on a line of its own;
+// so does this.
 void OutputDebugString(LPCSTR text) {
     if (!text) return;
+    bool shown = platform::GetSettings().debug;
     std::lock_guard<std::mutex> lock(DebugOutputMutex());
     size_t length = std::strlen(text);
     if (length == 0) return;
-    std::fputs(text, stderr);
-    if (text[length - 1] != '\n') std::fputc('\n', stderr);
-    std::fflush(stderr);
+    if (shown) {
+        std::fputs(text, stderr);
+        if (text[length - 1] != '\n') std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
     platform::core::RecordDebugOutput(text);
 }
 

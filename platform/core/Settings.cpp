@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/Clock.h"
+#include "core/LibraryNoise.h"
 #include "core/Registry.h"
 #include "core/ViewFrames.h"
 #include "platform/Platform.h"
@@ -215,6 +216,15 @@ void ParseFiles(Getter get, Settings& s) {
     if (const char* debug = Lookup(get, "ZEL_DEBUG_FILE")) s.debugFile = debug;
 }
 
+void ParseDebug(Getter get, Settings& s) {
+    const char* value = Lookup(get, "ZEL_DEBUG");
+    if (!value) return;
+    std::string_view v(value);
+    if (v == "1") s.debug = true;
+    else if (v == "0") s.debug = false;
+    else s.errors.push_back("ZEL_DEBUG: " + Quote(value) + " is neither 0 nor 1; diagnostics stay off");
+}
+
 const char* FromEnvironment(const char* name) { return std::getenv(name); }
 
 std::mutex& SettingsMutex() {
@@ -236,6 +246,7 @@ void Install(Settings parsed) {
     CurrentSettings() = std::move(parsed);
     SettingsParsed() = true;
     core::UseClock(CurrentSettings().realClock, CurrentSettings().clockStepMs);
+    core::QuietLibraryNoise(CurrentSettings().debug);
 }
 
 }  // namespace
@@ -251,6 +262,7 @@ Settings ParseSettings(const char* (*get)(const char* name)) {
     ParseInput(get, s);
     ParseDump(get, s);
     ParseFiles(get, s);
+    ParseDebug(get, s);
     return s;
 }
 

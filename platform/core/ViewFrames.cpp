@@ -61,7 +61,11 @@ void Refresh(const uint32_t* pixels, int width, int height, int pitch) {
 
 long PresentedFrameCount() { return g_presented; }
 
-bool ProbeDisplay() { return core::DisplayAvailable(); }
+bool ProbeDisplay() {
+    if (core::DisplayAvailable()) return true;
+    core::ReportNoDisplay();
+    return false;
+}
 
 void Shutdown() {
     core::StopDisplayDriver();

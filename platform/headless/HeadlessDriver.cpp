@@ -32,7 +32,7 @@ HeadlessState& State() {
     return *state;
 }
 
-bool Init(const Settings& settings) {
+bool Init(const Settings& settings, std::string* /*failure*/) {
     HeadlessState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.screen = ScreenMode{settings.screenWidth, settings.screenHeight, settings.screenBpp};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "core/Desktop.h"
 #include "sdl/SdlKeys.h"
@@ -68,19 +69,47 @@ bool RealDisplay() {
     return !virtualDriver || (requested && SDL_strcasecmp(requested, driver) == 0);
 }
 
-bool Init(const Settings& settings) {
+bool IsSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// Without a Wayland session SDL would still try its Wayland driver once X11
+// fails, and the Wayland client library then complains about
+// XDG_RUNTIME_DIR on standard error. So X11 (or the console's kmsdrm) is
+// asked for by name; a driver named in SDL_VIDEODRIVER still wins, as the
+// environment comes before a hint.
+void ChooseVideoDriver() {
+    if (!IsSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// What the environment says about the display, then SDL's own reason.
+std::string NoVideoReason(const char* sdlReason) {
+    std::string reason;
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    else if (!IsSet("WAYLAND_DISPLAY"))
+        reason = std::string("the X display ") + SDL_getenv("DISPLAY") + " cannot be opened";
+    else reason = "SDL video did not start";
+    return reason + " (SDL: " + (sdlReason && *sdlReason ? sdlReason : "no reason given") + ")";
+}
+
+bool Init(const Settings& settings, std::string* failure) {
     SdlState& s = State();
     s.fallback = s.desktop = ScreenMode{settings.screenWidth, settings.screenHeight, settings.screenBpp};
+    ChooseVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zelplayer: no display: %s\n", SDL_GetError());
+        *failure = NoVideoReason(SDL_GetError());
         return false;
     }
     if (!RealDisplay()) {
-        std::fprintf(stderr, "zelplayer: no display (SDL found only its %s video driver)\n", SDL_GetCurrentVideoDriver());
+        *failure = std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() +
+                   " video driver, which shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return false;
     }
+    OutputDebugString((std::string("zelplayer: SDL video driver ") + SDL_GetCurrentVideoDriver()).c_str());
     s.desktop = ReadDesktop(s);
     s.wakeEvent = SDL_RegisterEvents(1);
     s.windowFailureReported = false;

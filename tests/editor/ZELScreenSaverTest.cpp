@@ -278,6 +278,75 @@ TEST(ZELScreenSaver, TruncatedOrCorruptDocumentsEndTheLoad) {
     EXPECT_EQ(LoadWhole(doc, WriteDocument(dir, container)), 1);
 }
 
+// A failed load says why, for the player to tell the user; what loads
+// and what does not stays as it was.
+TEST(ZELScreenSaver, FailedLoadsSayWhy) {
+    TempDir dir;
+    auto expect = [](const ZELScreenSaver& doc, TQLoadFailure::Kind kind, const std::string& start) {
+        EXPECT_EQ(doc.GetLoadFailure().kind, kind) << doc.GetLoadFailure().reason;
+        EXPECT_EQ(doc.GetLoadFailure().reason.rfind(start, 0), 0u) << doc.GetLoadFailure().reason;
+    };
+    std::vector<uint8_t> document = docwriter::BuildDocument(docwriter::Document{}).Encode();
+    std::vector<uint8_t> player(100, 0x90);
+
+    ZELScreenSaver missing("", "");
+    EXPECT_EQ(missing.LoadEmbedded(dir.File("missing").c_str(), nullptr, nullptr), 1);
+    expect(missing, TQLoadFailure::kFile, "does not exist");
+    EXPECT_EQ(LoadWhole(missing, dir.File("missing")), 1);
+    expect(missing, TQLoadFailure::kFile, "does not exist");
+    EXPECT_EQ(LoadWhole(missing, dir.Path().string()), 1);
+    expect(missing, TQLoadFailure::kFile, "is a folder");
+
+    std::string plain = dir.File("plain.scr");
+    testing_support::WriteBytes(plain, document);
+    ZELScreenSaver unmarked("", "");
+    EXPECT_EQ(unmarked.LoadEmbedded(plain.c_str(), nullptr, nullptr), 1);
+    expect(unmarked, TQLoadFailure::kNoTrailer, "does not end with the trailer");
+    ASSERT_EQ(LoadWhole(unmarked, plain), 0);
+    EXPECT_FALSE(unmarked.GetLoadFailure().Failed()) << "a load that succeeds clears the failure";
+
+    std::vector<uint8_t> tooLarge = player;
+    auto trailer = docwriter::Trailer(uint32_t(tooLarge.size() + 1));
+    tooLarge.insert(tooLarge.end(), trailer.begin(), trailer.end());
+    testing_support::WriteBytes(dir.File("large.exe"), tooLarge);
+    ZELScreenSaver large("", "");
+    EXPECT_EQ(large.LoadEmbedded(dir.File("large.exe").c_str(), nullptr, nullptr), 1);
+    expect(large, TQLoadFailure::kDamaged, "ends with a trailer that gives a document of 101 bytes, which is more "
+                                           "than the 100 bytes before the trailer");
+
+    // A settings record whose data item claims more than its folder holds.
+    docwriter::Document description = docwriter::Document{};
+    description.settings.reset();
+    docwriter::Container container = docwriter::BuildDocument(description);
+    container.AddFolder(docwriter::kSettingsFolder).Data({1, 2, 3}).OverrideHeader(0x80000000 | 1000);
+    std::vector<uint8_t> corrupt = container.Encode();
+    testing_support::WriteBytes(dir.File("corrupt.scr"), corrupt);
+    ZELScreenSaver whole("", "");
+    EXPECT_EQ(LoadWhole(whole, dir.File("corrupt.scr")), 1);
+    expect(whole, TQLoadFailure::kDamaged, "is a document whose folder 3 (settings) failed: sizes recorded in the "
+                                           "file contradict each other");
+
+    testing_support::WriteBytes(dir.File("corrupt.exe"), docwriter::Embed(player, corrupt));
+    ZELScreenSaver embedded("", "");
+    EXPECT_EQ(embedded.LoadEmbedded(dir.File("corrupt.exe").c_str(), nullptr, nullptr), 1);
+    expect(embedded, TQLoadFailure::kDamaged,
+           "holds " + std::to_string(corrupt.size()) + " bytes behind its trailer, at offset 100, that is a "
+           "document whose folder 3 (settings) failed: ");
+
+    // The second of two sprite sets is the one that fails.
+    docwriter::Document sets = docwriter::Document{};
+    sets.spriteSetCount = 2;
+    docwriter::Container setContainer = docwriter::BuildDocument(sets);
+    AddSpriteSetRecords(setContainer, {"one"});
+    setContainer.FindFolder(docwriter::kSpriteSetsFolder)
+        ->SubFolder()
+        .Data({1, 2, 3})
+        .OverrideHeader(0x80000000 | 1000);
+    ZELScreenSaver set("", "");
+    EXPECT_EQ(LoadWhole(set, WriteDocument(dir, setContainer)), 1);
+    expect(set, TQLoadFailure::kDamaged, "is a document whose folder 5 (sprite sets), sprite set 2 of 2 failed: ");
+}
+
 TEST(ZELScreenSaver, SoundFormat) {
     TempDir dir;
     struct Case {

@@ -107,19 +107,24 @@ TEST(StringTable, LoadStringTruncatesAndMissesCleanly) {
     platform::SetStringTable(nullptr, 0);
 }
 
+// The debugger's text reaches standard error only with ZEL_DEBUG, as a
+// debugger shows it only when one is attached; message boxes always do.
 TEST(Diagnostics, DebugOutputAndMessageBoxesAreCapturedAndLogged) {
-    ScopedSettings settings;
-    testing::internal::CaptureStderr();
-    OutputDebugString("DirectX version = 0x200");
-    EXPECT_EQ(MessageBox(nullptr, "first line\nsecond line\n", "Sorvanel 2", MB_OK | MB_ICONWARNING), IDOK);
-    std::string err = testing::internal::GetCapturedStderr();
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "ZEL_DEBUG=1" : "no ZEL_DEBUG");
+        ScopedSettings settings({{"ZEL_DEBUG", debug ? "1" : "0"}});
+        testing::internal::CaptureStderr();
+        OutputDebugString("DirectX version = 0x200");
+        EXPECT_EQ(MessageBox(nullptr, "first line\nsecond line\n", "Sorvanel 2", MB_OK | MB_ICONWARNING), IDOK);
+        std::string err = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(platform::test::DebugOutput(), "DirectX version = 0x200");
-    ASSERT_EQ(platform::test::MessageBoxCalls().size(), 1u);
-    EXPECT_EQ(platform::test::MessageBoxCalls()[0].text, "first line\nsecond line\n");
-    EXPECT_EQ(platform::test::MessageBoxCalls()[0].caption, "Sorvanel 2");
-    EXPECT_EQ(platform::test::MessageBoxCalls()[0].type, UINT(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(err, "DirectX version = 0x200\nSorvanel 2: first line second line\n");
+        EXPECT_EQ(platform::test::DebugOutput(), "DirectX version = 0x200");
+        ASSERT_EQ(platform::test::MessageBoxCalls().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxCalls()[0].text, "first line\nsecond line\n");
+        EXPECT_EQ(platform::test::MessageBoxCalls()[0].caption, "Sorvanel 2");
+        EXPECT_EQ(platform::test::MessageBoxCalls()[0].type, UINT(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(err, std::string(debug ? "DirectX version = 0x200\n" : "") + "Sorvanel 2: first line second line\n");
+    }
 }
 
 TEST(Clock, StepClockStartsAtZeroAndMovesOnFromTheSecondFrame) {

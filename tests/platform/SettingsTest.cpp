@@ -44,6 +44,7 @@ TEST(Settings, DefaultsWithNothingSet) {
     EXPECT_TRUE(s.input.empty());
     EXPECT_EQ(s.dumpEvery, 1);
     EXPECT_TRUE(s.registryFile.empty());
+    EXPECT_FALSE(s.debug);
     EXPECT_TRUE(s.errors.empty());
 }
 
@@ -128,7 +129,15 @@ TEST(Settings, EachVariableAndItsMalformedValues) {
         {"relative XDG is ignored", {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}},
          [](const Settings& s) { EXPECT_EQ(s.registryFile, "/home/u/.config/zelplayer/registry.reg"); }, nullptr},
         {"debug file", {{"ZEL_DEBUG_FILE", "/tmp/debug.txt"}},
-         [](const Settings& s) { EXPECT_EQ(s.debugFile, "/tmp/debug.txt"); }, nullptr},
+         [](const Settings& s) {
+             EXPECT_EQ(s.debugFile, "/tmp/debug.txt");
+             EXPECT_FALSE(s.debug) << "the file alone turns no diagnostics on";
+         },
+         nullptr},
+        {"debug on", {{"ZEL_DEBUG", "1"}}, [](const Settings& s) { EXPECT_TRUE(s.debug); }, nullptr},
+        {"debug off", {{"ZEL_DEBUG", "0"}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, nullptr},
+        {"debug empty", {{"ZEL_DEBUG", ""}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, nullptr},
+        {"debug yes", {{"ZEL_DEBUG", "yes"}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, "ZEL_DEBUG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,8 +181,9 @@ TEST(Settings, OneBadInputItemRejectsTheScript) {
 
 TEST(Settings, EveryMalformedValueIsReported) {
     Settings s = Parse({{"ZEL_VIDEO", "?"}, {"ZEL_SCREEN", "?"}, {"ZEL_CLOCK", "?"}, {"ZEL_SEED", "?"},
-                        {"ZEL_FRAMES", "?"}, {"ZEL_AUDIO", "?"}, {"ZEL_INPUT", "?"}, {"ZEL_DUMP_EVERY", "?"}});
-    EXPECT_EQ(s.errors.size(), 8u);
+                        {"ZEL_FRAMES", "?"}, {"ZEL_AUDIO", "?"}, {"ZEL_INPUT", "?"}, {"ZEL_DUMP_EVERY", "?"},
+                        {"ZEL_DEBUG", "?"}});
+    EXPECT_EQ(s.errors.size(), 9u);
 }
 
 }  // namespace

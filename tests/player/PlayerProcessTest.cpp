@@ -17,6 +17,7 @@
 
 #include "PngFile.h"
 #include "TestFiles.h"
+#include "docwriter/Container.h"
 #include "docwriter/Document.h"
 #include "docwriter/Embed.h"
 #include "docwriter/Layers.h"
@@ -45,9 +46,10 @@ std::string SmallDocument(const TempDir& dir, const std::string& name = "doc.scr
 }
 
 // Runs `program` with `args`; the environment is the test's own without
-// any ZEL_ setting, plus `settings`. Frames are dumped to count them.
+// any ZEL_ setting and without the variables in `unset`, plus `settings`.
+// Frames are dumped to count them.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-               std::map<std::string, std::string> settings) {
+                     std::map<std::string, std::string> settings, const std::vector<std::string>& unset = {}) {
     TempDir scratch;
     std::string dump = scratch.File("frames");
     std::string errorsPath = scratch.File("stderr.txt");
@@ -57,8 +59,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     settings.emplace("ZEL_FRAMES", "400");  // a backstop: no test needs as many
 
     std::vector<std::string> env;
+    auto kept = [&](const std::string& entry) {
+        if (entry.rfind("ZEL_", 0) == 0) return false;
+        for (const std::string& name : unset)
+            if (entry.rfind(name + "=", 0) == 0) return false;
+        return true;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ZEL_", 0) != 0) env.emplace_back(*e);
+        if (kept(*e)) env.emplace_back(*e);
     for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
@@ -100,8 +108,19 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     return run;
 }
 
-RunResult RunPlayer(const std::vector<std::string>& args, std::map<std::string, std::string> settings = {}) {
-    return RunProgram(ZELPLAYER_BINARY, args, std::move(settings));
+RunResult RunPlayer(const std::vector<std::string>& args, std::map<std::string, std::string> settings = {},
+                    const std::vector<std::string>& unset = {}) {
+    return RunProgram(ZELPLAYER_BINARY, args, std::move(settings), unset);
+}
+
+// The line of `text` that starts with `start`, or "" when none does.
+std::string LineStartingWith(const std::string& text, const std::string& start) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, start.size(), start) == 0) return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return "";
 }
 
 }  // namespace
@@ -244,4 +263,112 @@ TEST(PlayerProcess, BlackBarsWhereTheScreenIsLargerThanThePicture) {
     EXPECT_EQ(at(799, 599), 0x00FF00u);
     EXPECT_EQ(at(0, 600), 0u);
     EXPECT_EQ(at(799, 699), 0u);
+}
+
+// Every start that ends in "Not a valid SCR file" first says, on one line of
+// standard error, which path it tried and why; the exit code stays 0.
+TEST(PlayerProcess, StartsThatFindNoDocumentSayWhy) {
+    TempDir dir;
+    std::string empty = dir.File("empty.scr");
+    testing_support::WriteBytes(empty, {});
+    std::string json = dir.File("show.json");
+    std::string description = "{\n  \"settings\": {\"width\": 640, \"height\": 480}\n}\n";
+    testing_support::WriteBytes(json, std::vector<uint8_t>(description.begin(), description.end()));
+    docwriter::Document broken;
+    broken.settings.reset();
+    docwriter::Container container = docwriter::BuildDocument(broken);
+    // A settings record whose data claims more bytes than its folder holds.
+    container.AddFolder(docwriter::kSettingsFolder).Data({1, 2, 3}).OverrideHeader(0x80000000 | 1000);
+    std::string corrupt = dir.File("corrupt.scr");
+    testing_support::WriteBytes(corrupt, container.Encode());
+    std::vector<uint8_t> corruptBytes = container.Encode();
+    std::string copy = dir.File("copy.bin");
+    testing_support::WriteBytes(copy, docwriter::Embed(std::vector<uint8_t>(100, 0x90), corruptBytes));
+    std::string self = std::filesystem::canonical(ZELPLAYER_BINARY).string();
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string line;  // the reason line, or its start
+    };
+    const Case cases[] = {
+        {"missing file", {dir.File("missing.scr")}, "zelplayer: " + dir.File("missing.scr") + ": does not exist"},
+        {"folder", {dir.Path().string()}, "zelplayer: " + dir.Path().string() + ": is a folder"},
+        {"empty file", {empty}, "zelplayer: " + empty + ": is empty"},
+        {"JSON file", {json},
+         "zelplayer: " + json + ": holds no document behind a trailer and is not a document itself: it starts with "
+         "7B 0A 20 20 22 73 65 74 74 69 6E 67 73 22 3A 20 (\"{.  \"settings\": \"), which is not a container "
+         "identifier; it looks like a JSON description, which zel pack"},
+        {"a record that fails", {corrupt},
+         "zelplayer: " + corrupt + ": is a document whose folder 3 (settings) failed: sizes recorded in the file "
+         "contradict each other"},
+        {"a trailer whose document fails", {copy},
+         "zelplayer: " + copy + ": holds " + std::to_string(corruptBytes.size()) +
+             " bytes behind its trailer, at offset 100, that is a document whose folder 3 (settings) failed: "},
+        {"quotes are part of the path", {"\"" + empty + "\""},
+         "zelplayer: \"" + empty + "\": does not exist (the whole command line is the path"},
+        {"no argument", {},
+         "zelplayer: no path was given, so the player looked for a document appended to its own program file " +
+             self + " and found none: give the path of a document (zelplayer SHOW.scr), or make a self-playing "
+             "copy with zel embed SHOW.scr COPY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run = RunPlayer(c.args);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.frames, 0);
+        std::string line = LineStartingWith(run.errors, "zelplayer: ");
+        EXPECT_EQ(line.substr(0, c.line.size()), c.line) << run.errors;
+        size_t reason = run.errors.find(line), box = run.errors.find("Sorvanel: Not a valid SCR file\n");
+        ASSERT_NE(box, std::string::npos) << run.errors;
+        EXPECT_LT(reason, box) << "the reason comes before the box, which waits for the user";
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+    }
+}
+
+// The trailer is looked for at the end of the file, and the container's
+// folders say where they are: what follows the last folder is never read.
+TEST(PlayerProcess, APlainDocumentFollowedByGarbagePlays) {
+    TempDir dir;
+    std::vector<uint8_t> bytes = testing_support::ReadBytes(SmallDocument(dir));
+    for (int i = 0; i < 5000; ++i) bytes.push_back(uint8_t(i * 37 + 11));
+    std::string path = dir.File("followed.scr");
+    testing_support::WriteBytes(path, bytes);
+    RunResult run = RunPlayer({path}, {{"ZEL_FRAMES", "3"}});
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 3) << run.errors;
+    EXPECT_EQ(run.errors, "");
+}
+
+// No display: the probe says so, with SDL's reason and the way to play
+// without one, before the specified refusal. Neither the Wayland client's
+// complaint about XDG_RUNTIME_DIR nor the debugger's "DirectX version"
+// line shows unless ZEL_DEBUG asks for diagnostics.
+TEST(PlayerProcess, WithoutADisplayItSaysSoAndHowToPlayHeadless) {
+    TempDir dir;
+    std::string doc = SmallDocument(dir);
+    const std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "ZEL_DEBUG=1" : "no ZEL_DEBUG");
+        std::map<std::string, std::string> settings{{"ZEL_VIDEO", "sdl"}};
+        if (debug) settings["ZEL_DEBUG"] = "1";
+        RunResult run = RunPlayer({doc}, settings, unset);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.frames, 0);
+        size_t display = run.errors.find(
+            "zelplayer: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL: ");
+        size_t headless = run.errors.find("zelplayer: ZEL_VIDEO=headless plays without a display; with ZEL_DUMP=");
+        size_t refusal = run.errors.find("Sorvanel 2: DirectX 3 (or better) is not installed on this system.");
+        ASSERT_NE(display, std::string::npos) << run.errors;
+        ASSERT_NE(headless, std::string::npos) << run.errors;
+        ASSERT_NE(refusal, std::string::npos) << run.errors;
+        EXPECT_LT(display, headless);
+        EXPECT_LT(headless, refusal);
+        EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("DirectX version = 0x000") != std::string::npos, debug) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), debug ? 4 : 3) << run.errors;
+    }
 }

@@ -38,6 +38,8 @@ Bytes HugeFolderCount() {
 struct Refused {
     const char* name;
     Bytes bytes;
+    TQLoadFailure::Kind kind;  // and the reason starts with:
+    const char* reason;
     friend std::ostream& operator<<(std::ostream& out, const Refused& c) { return out << c.name; }
 };
 
@@ -47,6 +49,9 @@ TEST_P(ContainerRefused, OpenFails) {
     EXPECT_FALSE(Load(GetParam().bytes));
     EXPECT_FALSE(m_container->IsOpen());
     EXPECT_FALSE(m_file->IsOpen());
+    const TQLoadFailure& failure = m_container->GetOpenFailure();
+    EXPECT_EQ(failure.kind, GetParam().kind);
+    EXPECT_EQ(failure.reason.rfind(GetParam().reason, 0), 0u) << failure.reason;
 }
 
 Header WrongIdentifier() {
@@ -63,14 +68,22 @@ Header OtherMagic() {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, ContainerRefused,
-    ::testing::Values(Refused{"WrongIdentifier", WithHeader(WrongIdentifier())},
-                      Refused{"OtherMagic", WithHeader(OtherMagic())},
-                      Refused{"Empty", Bytes()},
-                      Refused{"NoVersion", Truncated(Minimal(), 22)},
-                      Refused{"TableShorterThanCount", Truncated(Minimal(), 31)},
-                      Refused{"CountBeyondFile", HugeFolderCount()},
+    ::testing::Values(Refused{"WrongIdentifier", WithHeader(WrongIdentifier()), TQLoadFailure::kNotContainer,
+                              "starts with D0 D9 61 CC 2F F5 D8 4F 90 A6 78 A8 13 FF 9E 06 (\"..a./..O..x.....\"), "
+                              "which is not a container identifier"},
+                      Refused{"OtherMagic", WithHeader(OtherMagic()), TQLoadFailure::kNotContainer,
+                              "is a container of another application: its magic is 5A 45 4C 31 (\"ZEL1\") where "
+                              "5A 45 4C 32 (\"ZEL2\") belongs"},
+                      Refused{"Empty", Bytes(), TQLoadFailure::kFile, "is empty"},
+                      Refused{"NoVersion", Truncated(Minimal(), 22), TQLoadFailure::kNotContainer,
+                              "is only 22 bytes long, too short for a container header"},
+                      Refused{"TableShorterThanCount", Truncated(Minimal(), 31), TQLoadFailure::kDamaged,
+                              "is a container whose folder table (2 folders) does not fit in its 31 bytes"},
+                      Refused{"CountBeyondFile", HugeFolderCount(), TQLoadFailure::kDamaged,
+                              "is a container whose folder table (1073741825 folders) does not fit"},
                       // 4 x count wraps to 4 in 32 bits, which the file holds.
-                      Refused{"CountWrappingIn32Bits", HugeFolderCount().U32(0)}),
+                      Refused{"CountWrappingIn32Bits", HugeFolderCount().U32(0), TQLoadFailure::kDamaged,
+                              "is a container whose folder table (1073741825 folders) does not fit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContainerTest, HeaderWithoutFolderCountOpensEmpty) {
@@ -82,6 +95,13 @@ TEST_F(ContainerTest, HeaderWithoutFolderCountOpensEmpty) {
 TEST_F(ContainerTest, MissingFileDoesNotOpen) {
     ZELCompileFile container(new TQWin32File("/nonexistent/doc.scr"));
     EXPECT_FALSE(container.Open(false, false));
+    EXPECT_EQ(container.GetOpenFailure().kind, TQLoadFailure::kFile);
+    EXPECT_EQ(container.GetOpenFailure().reason, "does not exist");
+}
+
+TEST_F(ContainerTest, AnOpenClearsTheFailureOfTheOneBefore) {
+    ASSERT_TRUE(Load(Minimal()));
+    EXPECT_FALSE(m_container->GetOpenFailure().Failed());
 }
 
 TEST_F(ContainerTest, WritingIsNotSupported) {

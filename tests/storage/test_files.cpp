@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,17 +26,36 @@ TEST(Win32File, MissingFileAndNonRegularFilesDoNotOpen) {
     TempDir dir;
     TQWin32File missing(dir.Path("missing").c_str());
     EXPECT_FALSE(missing.Open(kTQFileRead));
+    EXPECT_EQ(missing.GetOpenFailure(), "does not exist");
     EXPECT_FALSE(missing.Exists());
     EXPECT_EQ(missing.Tell(), -1);
+    TQWin32File missingFolder(dir.Path("missing/doc.scr").c_str());
+    EXPECT_FALSE(missingFolder.Open(kTQFileRead));
+    EXPECT_EQ(missingFolder.GetOpenFailure(), "does not exist");
 
     TQWin32File folder(dir.Path("").c_str());
     EXPECT_FALSE(folder.Open(kTQFileRead));
+    EXPECT_EQ(folder.GetOpenFailure(), "is a folder");
 
     // Opening a FIFO would block until a writer came; it must be refused.
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     TQWin32File pipe(fifo.c_str());
     EXPECT_FALSE(pipe.Open(kTQFileRead));
+    EXPECT_EQ(pipe.GetOpenFailure(), "is not a regular file");
+
+    // Root reads every file whatever its mode, so this part needs another user.
+    if (geteuid() != 0) {
+        dir.Write("locked", {1, 2, 3});
+        ASSERT_EQ(chmod(dir.Path("locked").c_str(), 0), 0);
+        TQWin32File locked(dir.Path("locked").c_str());
+        EXPECT_FALSE(locked.Open(kTQFileRead));
+        EXPECT_EQ(locked.GetOpenFailure(), std::string("cannot be read: ") + std::strerror(EACCES));
+    }
+    dir.Write("plain", {1});
+    TQWin32File plain(dir.Path("plain").c_str());
+    EXPECT_TRUE(plain.Open(kTQFileRead));
+    EXPECT_EQ(plain.GetOpenFailure(), "");
 }
 
 TEST(Win32File, FilesOfTwoGibibytesAreRefused) {
@@ -45,6 +65,7 @@ TEST(Win32File, FilesOfTwoGibibytesAreRefused) {
     ASSERT_EQ(truncate(path.c_str(), off_t(1) << 31), 0);  // sparse: no disk used
     TQWin32File huge(path.c_str());
     EXPECT_FALSE(huge.Open(kTQFileRead));
+    EXPECT_EQ(huge.GetOpenFailure().rfind("is 2 GiB or larger", 0), 0u) << huge.GetOpenFailure();
     int32_t size = 0, time = 0;
     EXPECT_FALSE(huge.GetSizeAndTime(size, time));
 

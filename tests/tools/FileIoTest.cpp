@@ -47,6 +47,18 @@ TEST_F(WriterFileIo, FailedWriteLeavesNothingBehind) {
     EXPECT_THROW(WriteFile(Path("missing/f"), Hex("00")), std::system_error);
 }
 
+// The temporary file is the writer's own: a failure to create it names the
+// path it was asked to write.
+TEST_F(WriterFileIo, FailureNamesThePathNotTheTemporaryFile) {
+    try {
+        WriteFile(Path("missing/f"), Hex("00"));
+        FAIL() << "wrote into a missing folder";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("cannot write " + Path("missing/f").string() + ":", 0), 0u)
+            << e.what();
+    }
+}
+
 TEST_F(WriterFileIo, ReadingAMissingFileOrAFolderThrows) {
     EXPECT_THROW(ReadFile(Path("missing")), std::system_error);
     EXPECT_THROW(ReadFile(dir_), std::system_error);

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +27,7 @@ using Names = std::vector<std::string>;
 struct Result {
     int exitCode;
     std::string err;
+    std::string out;
 };
 
 std::string Quote(const std::string& text) {
@@ -38,13 +41,21 @@ protected:
     Result Run(const std::vector<std::string>& args, const std::string& tool = ZEL_TOOL_PATH) {
         std::string command = Quote(tool);
         for (const std::string& arg : args) command += " " + Quote(arg);
-        command += " 2>" + Quote(Path("stderr.txt"));
+        command += " 2>" + Quote(Path("stderr.txt")) + " >" + Quote(Path("stdout.txt"));
         int status = std::system(command.c_str());
-        std::ifstream in(Path("stderr.txt"));
-        std::stringstream err;
-        err << in.rdbuf();
-        std::filesystem::remove(Path("stderr.txt"));
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+        std::string err = Take(Path("stderr.txt"));
+        std::string out = Take(Path("stdout.txt"));
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err, out};
+    }
+
+    // The text of a file, which is then removed.
+    static std::string Take(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::filesystem::remove(path);
+        return text.str();
     }
 
     std::string WriteText(const std::string& name, const std::string& text) {
@@ -219,8 +230,44 @@ TEST_F(ZelTool, AMissingResourceFileFails) {
     std::string description = WriteText("d.json", R"({"resources": [{"folder": 9, "format": "wave", "file": "no.wav"}]})");
     Result result = Run({"pack", description, Path("out.scr")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("no.wav"), std::string::npos) << result.err;
+    // The JSON path of the name, then the path it was looked for at.
+    EXPECT_EQ(result.err, "zel: " + description + ": resources[0].file: cannot read " + Path("no.wav").string() +
+                              ": " + std::strerror(ENOENT) + "\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.scr")));
+}
+
+// The temporary file beside the output is the tool's business: a failure
+// names the output the user gave.
+TEST_F(ZelTool, AWriteErrorNamesTheOutputFile) {
+    std::string out = Path("missing/out.scr").string();
+    Result result = Run({"pack", ZEL_SOURCE_DIR "/demo/demo.json", out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "zel: cannot write " + out + ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(result.err.find(".tmp."), std::string::npos);
+}
+
+TEST_F(ZelTool, HelpAndVersionGoToStandardOutput) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(help);
+        Result result = Run({help});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind("usage: zel pack DESCRIPTION.json OUT\n", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("zel embed DOC OUT"), std::string::npos);
+        EXPECT_EQ(result.err, "");
+    }
+    Result version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zel ", 0), 0u) << version.out;
+    EXPECT_GT(version.out.size(), 5u);
+    EXPECT_EQ(version.out.back(), '\n');
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(ZelTool, AnUnknownCommandIsNamedBeforeTheUsage) {
+    Result result = Run({"frobnicate", "a", "b"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.rfind("zel: unknown command frobnicate\nusage: zel pack", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
 }
 
 TEST_F(ZelTool, UnreadableDescriptionFails) {

@@ -16,14 +16,15 @@ namespace {
 }
 
 // An unused name beside path, created exclusively so that two writers never
-// share a temporary file.
+// share a temporary file. A failure names path: the temporary file is ours,
+// not the user's.
 int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
     for (int attempt = 0;; ++attempt) {
         temporary = path;
         temporary += ".tmp." + std::to_string(getpid()) + "." + std::to_string(attempt);
         int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
-        if (errno != EEXIST || attempt == 100) Throw(errno, "cannot create", temporary);
+        if (errno != EEXIST || attempt == 100) Throw(errno, "cannot write", path);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "docwriter/FileIo.h"
@@ -46,7 +47,13 @@ docwriter::StoredResource ParseResource(const JsonNode& node, const std::filesys
     resource.format = FormatOf(node.Child("format"));
     const JsonNode file = node.Child("file");
     const std::string name = file.String();
-    std::vector<std::uint8_t> bytes = docwriter::ReadFile(baseDir / name);
+    const std::filesystem::path resolved = baseDir / name;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = docwriter::ReadFile(resolved);
+    } catch (const std::system_error& e) {
+        file.Fail("cannot read " + resolved.string() + ": " + e.code().message());
+    }
     if (resource.format == docwriter::kFormatDib) {
         resource.bytes = PackedDibOf(file, std::move(bytes));
         resource.imageInfo = docwriter::ImageInfo{node.IntegerOr<std::int32_t>("transparentColour", -1), 100, 2};

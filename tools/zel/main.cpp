@@ -10,13 +10,18 @@ namespace {
 
 constexpr int kUsageExit = 2;
 
+constexpr const char* kUsage =
+    "usage: zel pack DESCRIPTION.json OUT\n"
+    "       zel embed DOC OUT [--player PATH]\n"
+    "       zel --help | --version\n"
+    "\n"
+    "pack   builds a document from a JSON description\n"
+    "embed  writes OUT: the player's program file, DOC, then the trailer that\n"
+    "       lets the player find DOC; the player defaults to zelplayer beside zel\n";
+
+// A mistake in the arguments: the usage goes with the error, on stderr.
 int Usage() {
-    std::cerr << "usage: zel pack DESCRIPTION.json OUT\n"
-                 "       zel embed DOC OUT [--player PATH]\n"
-                 "\n"
-                 "pack   builds a document from a JSON description\n"
-                 "embed  writes OUT: the player's program file, DOC, then the trailer that\n"
-                 "       lets the player find DOC; the player defaults to zelplayer beside zel\n";
+    std::cerr << kUsage;
     return kUsageExit;
 }
 
@@ -43,7 +48,16 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     std::string_view command = args.front();
     args.erase(args.begin());
-    if (command == "pack" && args.size() == 2) return zel::Pack(args[0], args[1]);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (command == "--version") {
+        std::cout << "zel " ZEL_VERSION "\n";
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (command == "pack") return args.size() == 2 ? zel::Pack(args[0], args[1]) : Usage();
     if (command == "embed") return RunEmbed(args);
+    std::cerr << "zel: unknown command " << command << "\n";
     return Usage();
 }

@@ -39,6 +39,7 @@ struct Settings {
     int dumpEvery = 1;                              // ZEL_DUMP_EVERY
     std::string registryFile;                       // ZEL_REGISTRY
     std::string debugFile;                          // ZEL_DEBUG_FILE
+    bool debug = false;                             // ZEL_DEBUG = 0 | 1: diagnostics on standard error
     std::vector<std::string> errors;                // malformed settings, one line each
 };
 
@@ -50,7 +51,9 @@ void ReloadSettings();
 Settings ParseSettings(const char* (*get)(const char* name));
 
 // Whether the display stand-in can be created: SDL video initialises, or the
-// headless backend is chosen. Cached after the first call.
+// headless backend is chosen. Cached after the first call. The first probe
+// that finds no display says so on standard error, with SDL's reason and
+// the way to play without one.
 bool ProbeDisplay();
 
 // Shows a finished picture: `pixels` are 32-bit 0x00RRGGBB values, `pitch`
