@@ -215,6 +215,18 @@ TEST_F(ZelTool, PacksResourcesAndTheLayersThatShowThem) {
     EXPECT_EQ(ReadFile(Path("layers.scr")), expected.Encode());
 }
 
+// A packed DIB file has no file header to drop: it is stored as it is.
+TEST_F(ZelTool, PacksAPackedDibFileAsItIs) {
+    const std::vector<std::uint8_t> dib = Hex("0c000000 0100 0100 0100 1800 0000ff00");
+    docwriter::WriteFile(Path("dot.dib"), dib);
+    std::string description = WriteText("dib.json", R"({"resources": [{"folder": 10, "format": "dib", "file": "dot.dib"}]})");
+    ASSERT_EQ(Run({"pack", description, Path("dib.scr")}).exitCode, 0);
+    docwriter::Container expected = docwriter::BuildDocument(docwriter::Document());
+    docwriter::AddResourceFolder(expected, 10,
+                                 docwriter::StoredResource{docwriter::kFormatDib, dib, {}, docwriter::ImageInfo{-1, 100, 2}, {}});
+    EXPECT_EQ(ReadFile(Path("dib.scr")), expected.Encode());
+}
+
 TEST_F(ZelTool, AMissingResourceFileFails) {
     std::string description = WriteText("d.json", R"({"resources": [{"folder": 9, "format": "wave", "file": "no.wav"}]})");
     Result result = Run({"pack", description, Path("out.scr")});
