@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,77 @@ std::string CaseName(const ::testing::TestParamInfo<RealBitmap>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RealBitmapDraw, ::testing::ValuesIn(kRealBitmaps), CaseName);
+
+// Every bitmap of the corpus, as `zel pack` packs it and the resource
+// manager loads it, drawn as the background in every image mode at 32, 16
+// and 8 bits, under the sanitizers: nothing may fault. How many files zel
+// pack refuses, the loader refuses and the player draws is pinned, so that
+// a change in those figures shows.
+class RealBitmapCorpus : public LayerTest {
+protected:
+    struct Figures {
+        int drawn = 0, refused = 0, notPacked = 0;
+    };
+
+    // Every file gets a folder of its own, from 100 on.
+    std::vector<int32_t> AddEveryFile(docwriter::Container& container, Figures& figures) {
+        std::vector<int32_t> folders;
+        for (const char* folder : {"bmp", "bmp/malformed"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(RealData(folder))) {
+                if (!entry.is_regular_file()) continue;
+                try {
+                    const std::vector<uint8_t> file = testing_support::ReadBytes(entry.path().string());
+                    const auto number = int32_t(100 + folders.size());
+                    docwriter::AddResourceFolder(container, uint32_t(number),
+                                                 BitmapResource(docwriter::PackedDibOfBitmap(file)));
+                    folders.push_back(number);
+                } catch (const std::invalid_argument&) {
+                    ++figures.notPacked;
+                }
+            }
+        }
+        return folders;
+    }
+
+    void DrawInEveryMode(int32_t folder) {
+        background.fillKind = ZELBackground::kImage;
+        background.image = InDocument(folder);
+        background.imageBackColour = kBlue;
+        for (int depth : {32, 16, 8}) {
+            Canvas canvas(depth, 64, 48);
+            for (int32_t mode : {ZELBackground::kStretched, ZELBackground::kCentred, ZELBackground::kTiled,
+                                 ZELBackground::kFitted}) {
+                background.imageMode = mode;
+                background.Draw(canvas.Surface(), RECT{0, 0, 64, 48}, nullptr, 0);
+            }
+        }
+    }
+
+    ZELBackground background;
+};
+
+TEST_F(RealBitmapCorpus, EveryFileIsDrawnOrRefusedWithoutFault) {
+    ZEL_SKIP_WITHOUT_REALDATA();
+    docwriter::Container container;
+    Figures figures;
+    const std::vector<int32_t> folders = AddEveryFile(container, figures);
+    UseResources(container);
+    for (int32_t folder : folders) {
+        SCOPED_TRACE(folder);
+        const bool loads = app.manager.AddRef(InDocument(folder));
+        if (loads) app.manager.Release(InDocument(folder));
+        ++(loads ? figures.drawn : figures.refused);
+        DrawInEveryMode(folder);
+    }
+    std::cout << "bitmaps: " << figures.drawn << " drawn, " << figures.refused << " refused by the loader, "
+              << figures.notPacked << " refused by zel pack\n";
+    // zel pack refuses the four whose header or colour table runs past the
+    // file's end, or whose header has no known size; the loader the eight
+    // whose sizes, depth or compression it cannot draw.
+    EXPECT_EQ(figures.drawn, 61);
+    EXPECT_EQ(figures.refused, 8);
+    EXPECT_EQ(figures.notPacked, 4);
+}
 
 }  // namespace
 }  // namespace layer_test
