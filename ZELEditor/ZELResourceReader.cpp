@@ -73,6 +73,17 @@ bool ReadDeclaredBytes(TQFolderFile& container, ZELResourceContent& content) {
     return true;
 }
 
+// Bitmaps with an old header are kept in the info-header form, the only one
+// that the readers of packed DIBs take.
+void WidenOldDibHeader(ZELResourceContent& content) {
+    const size_t widened = TQWidenedDibSize(content.bytes.Get(), content.size);
+    if (widened == 0 || widened > UINT32_MAX) return;
+    TQAutoArrayPtr<uint8_t> bytes(new uint8_t[widened]);
+    if (!TQWidenOldDibHeader(content.bytes.Get(), content.size, bytes.Get())) return;
+    content.bytes = bytes.Release();
+    content.size = uint32_t(widened);
+}
+
 }  // namespace
 
 bool ZELReadResourceFile(TQFile& file, ZELResourceContent& content) {
@@ -94,6 +105,7 @@ bool ZELReadResourceFolder(TQFolderFile& container, int32_t folder, ZELResourceC
     // Layered images need their decoder, which this player does not have yet.
     if (format == kZELFormatLayeredImage) return false;
     if (!ReadDeclaredBytes(container, content)) return false;
+    if (format == kZELFormatDib) WidenOldDibHeader(content);
     if (format == kZELFormatDib && !TQValidatePackedDib(content.bytes.Get(), content.size))
         return false;
     content.info = NewInfoFor(format);

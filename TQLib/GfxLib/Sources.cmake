@@ -14,6 +14,7 @@ target_sources(tqlib PRIVATE
   GfxLib/TQMetaFileHeader.cpp
   GfxLib/TQMetaRecordFilter.cpp
   GfxLib/TQPackedDib.cpp
+  GfxLib/TQPackedDibWiden.cpp
   GfxLib/TQPalette.cpp
   GfxLib/TQPaletteDither.cpp
 )

@@ -1,5 +1,6 @@
 #include "GfxLib/TQPackedDib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -68,7 +69,6 @@ bool TQGetPackedDibLayout(const void* data, size_t size, TQPackedDibLayout& layo
     if (!IsCompressionFor(h.biCompression, h.biBitCount)) return false;
     if (h.biWidth <= 0 || h.biHeight == 0) return false;
     const uint64_t colours = TQDibColourCount(h);
-    if (colours > MaxColours(h.biBitCount)) return false;
 
     if (h.biCompression == BI_BITFIELDS && h.biSize != kInfoHeaderSize && h.biSize < kV4MasksEnd)
         return false;
@@ -85,7 +85,7 @@ bool TQGetPackedDibLayout(const void* data, size_t size, TQPackedDibLayout& layo
 
     layout.headerSize = h.biSize;
     layout.maskBytes = uint32_t(masks);
-    layout.colourCount = uint32_t(colours);
+    layout.colourCount = uint32_t(std::min(colours, MaxColours(h.biBitCount)));
     layout.colourTableOffset = uint32_t(tableOffset);
     layout.bitsOffset = uint32_t(bitsOffset);
     layout.stride = uint32_t(stride);

@@ -70,9 +70,10 @@ bool ParseDibHeader(const BITMAPINFO* info, UINT usage, const std::vector<PALETT
     if (f.bpp <= 8) {
         uint32_t used = headerSize >= 40 ? Read32(p + 32) : 0;
         count = used ? used : (1u << f.bpp);
-        if (count > (1u << f.bpp)) return false;
     }
-    ReadColourTable(p + offset, count, entrySize, usage, palette, f.colours);
+    // A table longer than the pixels can index gives only its first 2^bpp
+    // colours; the pixels of a packed DIB still follow the whole table.
+    ReadColourTable(p + offset, std::min<size_t>(count, size_t(1) << f.bpp), entrySize, usage, palette, f.colours);
     offset += count * (usage == DIB_PAL_COLORS ? 2 : entrySize);
     f.infoBytes = offset;
     if (f.compression == BI_RLE8 || f.compression == BI_RLE4) {

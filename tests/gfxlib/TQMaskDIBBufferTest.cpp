@@ -108,6 +108,24 @@ TEST(TQMaskDIBBuffer, IndicesBeyondTheColourTableReadAsBlack) {
     EXPECT_EQ(b.GetPixel(1, 0), RGB(0, 0, 0));
 }
 
+// Three colours at one bit: entries 0 and 1 give the colours, and the
+// pixels (index 0, then 1) come after the third entry, which a reader that
+// stopped at two entries would take for the row.
+TEST(TQMaskDIBBuffer, AColourTableLongerThanTheDepthIsSkippedToThePixels) {
+    auto dib = MakeDib({2, 1, 1, BI_RGB, 3});
+    ColoursOf(dib)[0] = Quad(255, 0, 0);
+    ColoursOf(dib)[1] = Quad(0, 255, 0);
+    ColoursOf(dib)[2] = Quad(0, 0, 255);
+    dib[BitsOffsetOf({2, 1, 1, BI_RGB, 3})] = 0x40;
+    TQMaskDIBBuffer b;
+    ASSERT_TRUE(b.Attach(dib.data(), dib.size()));
+    EXPECT_EQ(b.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(b.GetPixel(1, 0), RGB(0, 255, 0));
+    // A key is matched among the colours the pixels can have: the third is none.
+    EXPECT_EQ(b.ReplaceColourRange(RGB(0, 0, 255), 0), RGB(0, 255, 0));
+    EXPECT_EQ(b.GetPixel(0, 0), RGB(255, 0, 0));
+}
+
 TEST(TQMaskDIBBuffer, AttachRefusesALyingHeader) {
     auto dib = MakeDib({4, 4, 24});
     HeaderOf(dib)->biHeight = 5;

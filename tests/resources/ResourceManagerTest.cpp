@@ -6,6 +6,7 @@
 #include "AllocationProbe.h"
 #include "ResourceFixtures.h"
 #include "ZELResourceFormat.h"
+#include "docwriter/ByteWriter.h"
 #include "docwriter/Embed.h"
 
 using docwriter::Container;
@@ -134,6 +135,54 @@ TEST_F(DocumentResources, InfoSubFoldersGiveColourAndMetafileKind) {
         EXPECT_EQ(manager.GetTransparentColour(DocumentFolder(c.folder)), c.colour);
         EXPECT_EQ(manager.IsEnhancedMetafile(DocumentFolder(c.folder)), c.enhanced);
     }
+}
+
+// A 2 x 1 one-bit bitmap, pixels 1 then 0, with a two-colour table: in
+// the old 12-byte core header (16-bit sizes, 3-byte colours) or the 16-byte
+// OS/2 2.x one (32-bit sizes, 4-byte colours), and as the info header the
+// loader keeps for both.
+std::vector<uint8_t> CoreDib() {
+    docwriter::ByteWriter dib;
+    dib.U32(12).U16(2).U16(1).U16(1).U16(1);
+    dib.Append(std::vector<uint8_t>{1, 2, 3, 4, 5, 6});
+    return dib.U32(0x80).Take();
+}
+
+std::vector<uint8_t> ShortOs2Dib() {
+    docwriter::ByteWriter dib;
+    dib.U32(16).U32(2).U32(1).U16(1).U16(1);
+    dib.Append(std::vector<uint8_t>{1, 2, 3, 0xEE, 4, 5, 6, 0xEE});
+    return dib.U32(0x80).Take();
+}
+
+std::vector<uint8_t> InfoDib() {
+    docwriter::ByteWriter dib;
+    dib.U32(40).I32(2).I32(1).U16(1).U16(1).U32(0).U32(0).I32(0).I32(0).U32(0).U32(0);
+    dib.Append(std::vector<uint8_t>{1, 2, 3, 0, 4, 5, 6, 0});
+    return dib.U32(0x80).Take();
+}
+
+TEST_F(DocumentResources, BitmapsWithAnOldHeaderAreKeptInTheInfoForm) {
+    Container container;
+    AddResourceFolder(container, 6, resource_test::Stored(kZELFormatDib, CoreDib()));
+    AddResourceFolder(container, 7, resource_test::Stored(kZELFormatDib, ShortOs2Dib()));
+    std::vector<uint8_t> cutTable = CoreDib();
+    cutTable.resize(12 + 5);
+    AddResourceFolder(container, 8, resource_test::Stored(kZELFormatDib, cutTable));
+    std::vector<uint8_t> sixteenBits = CoreDib();
+    sixteenBits[10] = 16;
+    AddResourceFolder(container, 9, resource_test::Stored(kZELFormatDib, sixteenBits));
+    UseDocument(container);
+
+    for (int32_t folder : {6, 7}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(manager.AddRef(DocumentFolder(folder)));
+        EXPECT_EQ(DataOf(manager, DocumentFolder(folder)), InfoDib());
+        EXPECT_EQ(manager.GetSize(DocumentFolder(folder)), int32_t(InfoDib().size()));
+    }
+    // A table that does not fit, and a depth the core header does not have.
+    EXPECT_FALSE(manager.AddRef(DocumentFolder(8)));
+    EXPECT_FALSE(manager.AddRef(DocumentFolder(9)));
 }
 
 TEST_F(DocumentResources, FoldersThatCannotBeUsedDoNotLoad) {

@@ -114,7 +114,7 @@ TEST_F(ZelTool, PacksEveryKeyOfTheDescription) {
                                             "C:\\full.scr", 1, "cap", 10};
     document.timeline = docwriter::Timeline{2, 9000, false, 7, {{{0, 0}, {1, 2500}}, {}}};
     document.spriteSetCount = 2;
-    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00")};
+    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00"), {}};
     document.foreground.reset();
     docwriter::Container expected = docwriter::BuildDocument(document);
     docwriter::Folder& raw = expected.AddFolder(9).OverrideKey(Hex("0900")).OverrideSize(99);
@@ -224,6 +224,18 @@ TEST_F(ZelTool, PacksResourcesAndTheLayersThatShowThem) {
                                  docwriter::StoredResource{docwriter::kFormatMetaFile, Hex("01000000 02000000"), {}, {},
                                                            docwriter::MetaFileInfo{true, 1}});
     EXPECT_EQ(ReadFile(Path("layers.scr")), expected.Encode());
+}
+
+// A packed DIB file has no file header to drop: it is stored as it is.
+TEST_F(ZelTool, PacksAPackedDibFileAsItIs) {
+    const std::vector<std::uint8_t> dib = Hex("0c000000 0100 0100 0100 1800 0000ff00");
+    docwriter::WriteFile(Path("dot.dib"), dib);
+    std::string description = WriteText("dib.json", R"({"resources": [{"folder": 10, "format": "dib", "file": "dot.dib"}]})");
+    ASSERT_EQ(Run({"pack", description, Path("dib.scr")}).exitCode, 0);
+    docwriter::Container expected = docwriter::BuildDocument(docwriter::Document());
+    docwriter::AddResourceFolder(expected, 10,
+                                 docwriter::StoredResource{docwriter::kFormatDib, dib, {}, docwriter::ImageInfo{-1, 100, 2}, {}});
+    EXPECT_EQ(ReadFile(Path("dib.scr")), expected.Encode());
 }
 
 TEST_F(ZelTool, AMissingResourceFileFails) {

@@ -7,13 +7,12 @@
 #include <system_error>
 #include <vector>
 
+#include "docwriter/BitmapFile.h"
 #include "docwriter/FileIo.h"
 
 namespace zel {
 
 namespace {
-
-constexpr std::size_t kBitmapFileHeaderSize = 14;
 
 std::int32_t FormatOf(const JsonNode& node) {
     const std::string name = node.String();
@@ -24,12 +23,13 @@ std::int32_t FormatOf(const JsonNode& node) {
     node.Fail("expected \"dib\", \"metafile\", \"wave\" or \"midi\"");
 }
 
-// A .bmp file is a 14-byte file header ("BM", sizes, offset) and the DIB.
-std::vector<std::uint8_t> PackedDibOf(const JsonNode& file, std::vector<std::uint8_t> bytes) {
-    if (bytes.size() <= kBitmapFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
-        file.Fail("not a bitmap file (no \"BM\" header)");
-    bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeaderSize);
-    return bytes;
+// A bitmap file (.bmp) or a packed DIB file (.dib), as the resource holds it.
+std::vector<std::uint8_t> PackedDibOf(const JsonNode& file, const std::vector<std::uint8_t>& bytes) {
+    try {
+        return docwriter::PackedDibOfBitmap(bytes);
+    } catch (const std::invalid_argument& error) {
+        file.Fail(error.what());
+    }
 }
 
 bool EndsWithEmf(const std::string& path) {
@@ -55,7 +55,7 @@ docwriter::StoredResource ParseResource(const JsonNode& node, const std::filesys
         file.Fail("cannot read " + resolved.string() + ": " + e.code().message());
     }
     if (resource.format == docwriter::kFormatDib) {
-        resource.bytes = PackedDibOf(file, std::move(bytes));
+        resource.bytes = PackedDibOf(file, bytes);
         resource.imageInfo = docwriter::ImageInfo{node.IntegerOr<std::int32_t>("transparentColour", -1), 100, 2};
     } else {
         resource.bytes = std::move(bytes);

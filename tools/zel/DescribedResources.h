@@ -11,8 +11,9 @@
 namespace zel {
 
 // Adds one folder per element of the "resources" array; a file's path is
-// taken relative to `baseDir`. A bitmap file (.bmp) is stored without its
-// file header, as the packed DIB a document holds.
+// taken relative to `baseDir`. A bitmap file (.bmp) is stored as the packed
+// DIB a document holds: its pixels moved to just after the colour table. A
+// packed DIB file (.dib) is stored as it is.
 void AddDescribedResources(const JsonNode& resources, const std::filesystem::path& baseDir,
                            docwriter::Container& container);
 

@@ -1,7 +1,9 @@
 // Device-independent bitmaps inside metafile records. A DIB is checked
 // against the bytes its record holds (header, masks, colour table and
 // every pixel row) before anything draws from it, then copied so that the
-// header is aligned however the record placed it.
+// header is aligned however the record placed it. The copy of a DIB with an
+// old header (the 12-byte core one or the 16-byte OS/2 2.x one) holds it in
+// the 40-byte info form, with 4-byte RGB colour entries.
 #pragma once
 
 #include <cstdint>

@@ -148,13 +148,40 @@ TEST(DibTest, InvalidHeadersAreRefused) {
     DibHeader zeroWidth = MakeHeader(0, 1, 32);
     DibHeader oddDepth = MakeHeader(1, 1, 7);
     DibHeader topDownRle = MakeHeader(1, -1, 8, BI_RLE8);
-    DibHeader tooManyColours = MakeHeader(1, 1, 1);
-    tooManyColours.header.biClrUsed = 3;
-    for (const DibHeader* h : {&zeroWidth, &oddDepth, &topDownRle, &tooManyColours}) {
+    for (const DibHeader* h : {&zeroWidth, &oddDepth, &topDownRle}) {
         EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 1, 1, 0, 0, 1, 1, &pixel, Info(*h), DIB_RGB_COLORS, SRCCOPY), 0);
         void* bits = nullptr;
         EXPECT_EQ(CreateDIBSection(c.dc(), Info(*h), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
     }
+}
+
+// A 2 x 1 one-bit DIB whose table holds three colours, red, green, blue:
+// only the first two can be indexed, and in a packed block the pixels
+// (index 0 then 1) follow all three.
+struct LongTableDib {
+    BITMAPINFOHEADER header = MakeHeader(2, 1, 1).header;
+    RGBQUAD colours[3] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
+    uint8_t row[4] = {0x40, 0, 0, 0};
+    LongTableDib() { header.biClrUsed = 3; }
+};
+
+TEST(DibTest, AColourTableLongerThanTheDepthGivesItsFirstEntries) {
+    LongTableDib dib;
+    Canvas c(2, 1);
+    ASSERT_EQ(StretchDIBits(c.dc(), 0, 0, 2, 1, 0, 0, 2, 1, dib.row, reinterpret_cast<const BITMAPINFO*>(&dib),
+                            DIB_RGB_COLORS, SRCCOPY),
+              1);
+    EXPECT_EQ(GetPixel(c.dc(), 0, 0), kRed);
+    EXPECT_EQ(GetPixel(c.dc(), 1, 0), kGreen);
+
+    HBRUSH brush = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
+    ASSERT_NE(brush, nullptr);
+    c.Clear(RGB(0, 0, 0));
+    const RECT all{0, 0, 2, 1};
+    FillRect(c.dc(), &all, brush);
+    DeleteObject(brush);
+    EXPECT_EQ(GetPixel(c.dc(), 0, 0), kRed);
+    EXPECT_EQ(GetPixel(c.dc(), 1, 0), kGreen);
 }
 
 }  // namespace
