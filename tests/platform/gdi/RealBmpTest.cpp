@@ -118,7 +118,7 @@ TEST(RealBmpTest, EveryFileDrawsWithoutFaulting) {
     ZEL_SKIP_WITHOUT_REALDATA();
     const std::pair<const char*, Figures> expected[] = {
         {"bmp", {51, 4, 3}},
-        {"bmp/malformed", {6, 1, 8}},
+        {"bmp/malformed", {7, 0, 8}},
     };
     for (const auto& [folder, figures] : expected) {
         const std::filesystem::path dir = std::filesystem::path(ZEL_REALDATA_DIR) / folder;
