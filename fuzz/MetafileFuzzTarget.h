@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/WinGdi.h"
 
@@ -35,6 +37,25 @@ private:
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
+};
+
+// Every GDI object that an input made must be gone when it is done: a
+// leak stops the run at the input that caused it, not a million inputs
+// later when memory runs out.
+class LeakCheck {
+public:
+    LeakCheck() : m_before(platform::test::LiveGdiObjects()) {}
+    ~LeakCheck() {
+        const unsigned long after = platform::test::LiveGdiObjects();
+        if (after == m_before) return;
+        std::fprintf(stderr, "GDI objects leaked: %lu before the input, %lu after\n", m_before, after);
+        std::abort();
+    }
+    LeakCheck(const LeakCheck&) = delete;
+    LeakCheck& operator=(const LeakCheck&) = delete;
+
+private:
+    unsigned long m_before;
 };
 
 // Fonts are matched and loaded once per process and kept; doing it before

@@ -1,6 +1,7 @@
 // Loads the input as a Windows metafile, as it stands and with a placeable
 // header stripped, enumerates it and plays it into a small DIB section the
-// way a drawing context does (an anisotropic viewport), then deletes it.
+// way a drawing context does (an anisotropic viewport), then deletes it
+// and checks that no GDI object outlives the input.
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::LeakCheck noLeaks;
     LoadAndPlay(data, size);
     if (size >= kPlaceableHeaderBytes && data[0] == 0xD7 && data[1] == 0xCD && data[2] == 0xC6 && data[3] == 0x9A)
         LoadAndPlay(data + kPlaceableHeaderBytes, size - kPlaceableHeaderBytes);

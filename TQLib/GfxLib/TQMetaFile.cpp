@@ -1,6 +1,7 @@
 #include "GfxLib/TQMetaFile.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "GfxLib/TQFitToAspect.h"
 #include "GfxLib/TQGfxDC.h"
@@ -63,7 +64,15 @@ void TQMetaFile::LoadPlain(const uint8_t* bytes, size_t size) {
         bytes += sizeof(PLACEABLEMETAHEADER);
         size -= sizeof(PLACEABLEMETAHEADER);
     }
-    const size_t metafileBytes = TQPlainMetaFileBytes(bytes, size);
+    size_t metafileBytes = TQPlainMetaFileBytes(bytes, size);
+    std::vector<uint8_t> resized;
+    if (metafileBytes == 0 && placeable.present) {
+        metafileBytes = TQPlaceableCountedMetaFileBytes(bytes, size);
+        if (metafileBytes != 0) {
+            resized = TQMetaFileSizedTo(bytes, metafileBytes);
+            bytes = resized.data();
+        }
+    }
     if (metafileBytes == 0 || metafileBytes > UINT32_MAX) return;
     m_plain = SetMetaFileBitsEx(UINT(metafileBytes), bytes);
     if (m_plain == nullptr) return;

@@ -17,7 +17,8 @@ public:
     virtual ~TQMetaFile();
 
     // Enhanced: more than 100 bytes. Plain: more than 40 bytes, an optional
-    // placeable header, then a metafile no longer than the data. Returns
+    // placeable header, then a metafile no longer than the data (or, after
+    // a placeable header, one whose size counts that header). Returns
     // whether a metafile was made.
     bool Load(const void* bytes, size_t size, bool enhanced);
     // Plays into `rect`, first shrunk to the natural aspect, centred, when

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int kTQUnknownSize = -1;
 
@@ -24,6 +25,14 @@ TQPlaceableInfo TQReadPlaceableHeader(const void* bytes, size_t size, int pixels
 // count of words at offset 6, taken in 64 bits), or 0 when the header is not
 // one of 9 words or claims more than `size` bytes or less than itself.
 size_t TQPlainMetaFileBytes(const void* bytes, size_t size);
+
+// Some writers count the placeable header in the size of the metafile that
+// follows it, which then claims exactly 22 bytes more than it has. The
+// bytes it has (`size`) for such a header, or 0 for any other: a metafile
+// cut short by any other amount is truncated.
+size_t TQPlaceableCountedMetaFileBytes(const void* bytes, size_t size);
+// A copy of the metafile at `bytes` whose header says its `size` bytes.
+std::vector<uint8_t> TQMetaFileSizedTo(const void* bytes, size_t size);
 
 // Width or height of the bounds of an enhanced metafile, or unknown when it
 // is 0 or less (as the bounds of an empty picture are).

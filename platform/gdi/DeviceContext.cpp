@@ -81,6 +81,11 @@ Surface* SurfaceOf(HDC__& dc) {
     return bitmap ? &bitmap->surface : nullptr;
 }
 
+size_t LiveDeviceContextCount() {
+    std::lock_guard<std::mutex> lock(Contexts().mutex);
+    return Contexts().live.size();
+}
+
 bool IsSelectedAnywhere(const GdiObject* object) {
     std::lock_guard<std::mutex> lock(Contexts().mutex);
     for (HDC dc : Contexts().live) {

@@ -74,6 +74,8 @@ HDC__* FindDeviceContext(HDC dc);
 // The surface a DC draws on, or null. Screen and window DCs draw on the
 // screen target (see ScreenTarget.h).
 Surface* SurfaceOf(HDC__& dc);
+// How many DCs are alive (for the live-object count of tests).
+size_t LiveDeviceContextCount();
 // Whether `object` is selected into any DC, now or in a saved state.
 bool IsSelectedAnywhere(const GdiObject* object);
 // Drawing on window DCs is also recorded for tests.

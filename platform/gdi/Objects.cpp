@@ -207,6 +207,16 @@ BOOL DeleteObject(HGDIOBJ handle) {
     return TRUE;  // `owned` frees the object outside the lock
 }
 
+unsigned long platform::test::LiveGdiObjects() {
+    size_t objects = 0;
+    {
+        std::lock_guard<std::mutex> lock(Table().mutex);
+        for (const auto& entry : Table().live)
+            if (!entry.second->stock) ++objects;
+    }
+    return static_cast<unsigned long>(objects + LiveDeviceContextCount());
+}
+
 DWORD GetSysColor(int index) {
     switch (index) {
     case COLOR_WINDOWTEXT: return RGB(0, 0, 0);

@@ -58,13 +58,18 @@ void CopyPattern(const Surface& s, BrushObject& brush) {
 
 }  // namespace
 
+// A logical pen's style may carry end-cap and join bits, and the type bit,
+// beside its line style, as metafiles store them: the low bits choose the
+// line style; caps and joins shape a wide pen and never hide it.
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    return NewPen(PlainStyle(style, width), width, colour, 0, false);
+    const int lineStyle = style & PS_STYLE_MASK;
+    const DWORD shape = DWORD(style) & (PS_ENDCAP_MASK | PS_JOIN_MASK);
+    return NewPen(PlainStyle(lineStyle, width), width, colour, shape, false);
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
     if (!pen) return nullptr;
-    return NewPen(PlainStyle(int(pen->lopnStyle), pen->lopnWidth.x), pen->lopnWidth.x, pen->lopnColor, 0, false);
+    return CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles) {

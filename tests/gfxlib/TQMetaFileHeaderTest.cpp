@@ -65,4 +65,16 @@ TEST(TQMetaFileHeader, EmptyOrReversedBoundsAreUnknown) {
     EXPECT_EQ(TQKnownExtent(INT32_MIN, INT32_MAX), kTQUnknownSize);
 }
 
+TEST(TQMetaFileHeader, ASizeThatCountsThePlaceableHeaderIsKnownByExactly22Bytes) {
+    // 12 words of metafile follow the placeable header; the size says 23.
+    EXPECT_EQ(TQPlaceableCountedMetaFileBytes(PlainHeader(9, 23, 24).data(), 24), 24u);
+    for (uint32_t words : {12u, 22u, 24u, 34u})  // fits, or short by other than 22 bytes
+        EXPECT_EQ(TQPlaceableCountedMetaFileBytes(PlainHeader(9, words, 24).data(), 24), 0u) << words;
+    EXPECT_EQ(TQPlaceableCountedMetaFileBytes(PlainHeader(8, 23, 24).data(), 24), 0u);
+    EXPECT_EQ(TQPlaceableCountedMetaFileBytes(PlainHeader(9, 23, 24).data(), 17), 0u);
+    const std::vector<uint8_t> resized = TQMetaFileSizedTo(PlainHeader(9, 23, 24).data(), 24);
+    EXPECT_EQ(TQPlainMetaFileBytes(resized.data(), resized.size()), 24u);
+    EXPECT_EQ(resized, PlainHeader(9, 12, 24));
+}
+
 }  // namespace

@@ -119,7 +119,7 @@ BOOL DeleteRecord(const EmfRecord& r) {
     if (!r.Has(12)) return FALSE;
     const DWORD index = r.Dword(8);
     if (!r.table || index == 0 || index >= r.handles || !r.table->objectHandle[index]) return FALSE;
-    DeleteRecordObject(r.dc, r.table, r.table->objectHandle[index]);
+    DeleteRecordObject(r.table, r.table->objectHandle[index]);
     r.table->objectHandle[index] = nullptr;
     return TRUE;
 }

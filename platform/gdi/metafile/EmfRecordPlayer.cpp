@@ -22,7 +22,7 @@ BOOL StoreEmfObject(const EmfRecord& r, DWORD index, HGDIOBJ object) {
         return FALSE;
     }
     HGDIOBJ& slot = r.table->objectHandle[index];
-    DeleteRecordObject(r.dc, r.table, slot);
+    DeleteRecordObject(r.table, slot);
     slot = object;
     return TRUE;
 }

@@ -53,7 +53,8 @@ std::unordered_map<const HANDLETABLE*, ObjectTable*>& Tables() {
     return tables;
 }
 
-ObjectTable::ObjectTable(size_t count) : m_slots(count ? count : 1, nullptr), m_count(count) {
+ObjectTable::ObjectTable(size_t count, int baseLevel)
+    : m_slots(count ? count : 1, nullptr), m_count(count), m_baseLevel(baseLevel) {
     Tables()[Table()] = this;
 }
 
@@ -69,24 +70,19 @@ ObjectTable* ObjectTable::Find(const HANDLETABLE* table) {
     return found == Tables().end() ? nullptr : found->second;
 }
 
-namespace {
-
-bool IsSelected(HDC dc, HGDIOBJ object) {
-    if (!dc) return false;
-    for (UINT type : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_PAL})
-        if (GetCurrentObject(dc, type) == object) return true;
-    return false;
+bool ObjectTable::NoteRestore(int savedDc) {
+    // Levels are 1-based; a negative one counts back from the newest.
+    const int64_t newest = int64_t(m_baseLevel) + m_recordSaves;
+    const int64_t level = savedDc < 0 ? newest + savedDc + 1 : savedDc;
+    if (level <= m_baseLevel || level > newest) return false;
+    m_recordSaves = int(level - m_baseLevel - 1);
+    return true;
 }
 
-}  // namespace
-
-void DeleteRecordObject(HDC dc, HANDLETABLE* table, HGDIOBJ object) {
+void DeleteRecordObject(HANDLETABLE* table, HGDIOBJ object) {
     if (!object) return;
     ObjectTable* owner = ObjectTable::Find(table);
-    if (owner && IsSelected(dc, object))
-        owner->DeleteLater(object);
-    else
-        DeleteObject(object);
+    if (!DeleteObject(object) && owner) owner->DeleteLater(object);
 }
 
 BOOL SelectRecordObject(HDC dc, HGDIOBJ object) {
@@ -96,22 +92,6 @@ BOOL SelectRecordObject(HDC dc, HGDIOBJ object) {
         case OBJ_PAL: return SelectPalette(dc, object, FALSE) != nullptr;
         default: return SelectObject(dc, object) != nullptr;
     }
-}
-
-SelectedObjects::SelectedObjects(HDC dc) : m_dc(dc) {
-    if (!dc) return;
-    m_pen = GetCurrentObject(dc, OBJ_PEN);
-    m_brush = GetCurrentObject(dc, OBJ_BRUSH);
-    m_font = GetCurrentObject(dc, OBJ_FONT);
-    m_palette = GetCurrentObject(dc, OBJ_PAL);
-}
-
-SelectedObjects::~SelectedObjects() {
-    if (!m_dc) return;
-    if (m_pen) SelectObject(m_dc, m_pen);
-    if (m_brush) SelectObject(m_dc, m_brush);
-    if (m_font) SelectObject(m_dc, m_font);
-    if (m_palette) SelectPalette(m_dc, m_palette, FALSE);
 }
 
 }  // namespace platform::gdi::metafile

@@ -73,10 +73,13 @@ bool WalkEmfRecords(const std::vector<uint8_t>& bytes, Visit&& visit) {
 }
 
 // The objects that records create, as the HANDLETABLE the enumeration
-// callbacks see. Whatever is left in it is deleted with the table.
+// callbacks see. Whatever is left in it is deleted with the table. It also
+// keeps count of the DC states that records saved: playing saves the DC at
+// `baseLevel` first, and a restore record may reach only the states saved
+// after that one, never its caller's.
 class ObjectTable {
 public:
-    explicit ObjectTable(size_t count);
+    explicit ObjectTable(size_t count, int baseLevel = 0);
     ~ObjectTable();
     ObjectTable(const ObjectTable&) = delete;
     ObjectTable& operator=(const ObjectTable&) = delete;
@@ -89,33 +92,24 @@ public:
     // An object deleted while still selected: kept until the DC lets go.
     void DeleteLater(HGDIOBJ object) { m_retired.push_back(object); }
 
+    void NoteSave() { ++m_recordSaves; }
+    // Whether RestoreDC(savedDc) stays among the records' own states; when
+    // it does, they are counted as restored.
+    bool NoteRestore(int savedDc);
+
 private:
     std::vector<HGDIOBJ> m_slots;
     size_t m_count;
     std::vector<HGDIOBJ> m_retired;
+    int m_baseLevel;
+    int m_recordSaves = 0;
 };
 
 // A delete record. Metafiles often delete a pen or brush that is still
-// selected; it stays usable as on Win32 and is deleted when playing ends.
-void DeleteRecordObject(HDC dc, HANDLETABLE* table, HGDIOBJ object);
+// selected (or held by a state they saved); it stays usable as on Win32
+// and is deleted when playing ends.
+void DeleteRecordObject(HANDLETABLE* table, HGDIOBJ object);
 // Selects a pen, brush, font, palette or (as the clip) region.
 BOOL SelectRecordObject(HDC dc, HGDIOBJ object);
-
-// The objects selected into a DC before playing, put back afterwards so
-// that the metafile's own objects are free to be deleted.
-class SelectedObjects {
-public:
-    explicit SelectedObjects(HDC dc);
-    ~SelectedObjects();
-    SelectedObjects(const SelectedObjects&) = delete;
-    SelectedObjects& operator=(const SelectedObjects&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_pen = nullptr;
-    HGDIOBJ m_brush = nullptr;
-    HGDIOBJ m_font = nullptr;
-    HGDIOBJ m_palette = nullptr;
-};
 
 }  // namespace platform::gdi::metafile

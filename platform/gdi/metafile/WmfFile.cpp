@@ -55,16 +55,21 @@ BOOL EnumMetaFile(HDC dc, HMETAFILE handle, MFENUMPROC callback, LPARAM data) {
     HMETAFILE__* metafile = FindMetaFile(handle);
     if (!metafile || !callback) return FALSE;
     RecordView header(metafile->bytes.data(), metafile->bytes.size());
-    ObjectTable objects(header.U16(10));  // mtNoObjects
-    SelectedObjects selected(dc);
+    // The DC comes back as it was, whatever the records left selected or
+    // saved; only then are the records' objects deleted, when no state of
+    // the DC holds them any more.
+    const int savedLevel = dc ? SaveDC(dc) : 0;
+    ObjectTable objects(header.U16(10), savedLevel);  // mtNoObjects
     // Each record goes to the callback as an aligned copy: the bytes of a
     // record need not be 4-byte aligned inside the file.
     std::vector<uint8_t> copy;
-    return WalkWmfRecords(metafile->bytes, [&](const RecordView& record) {
+    const BOOL completed = WalkWmfRecords(metafile->bytes, [&](const RecordView& record) {
         copy.assign(record.Data(), record.Data() + record.Size());
         auto* asRecord = reinterpret_cast<METARECORD*>(copy.data());
         return callback(dc, objects.Table(), asRecord, int(objects.Count()), data) != 0;
     });
+    if (savedLevel > 0) RestoreDC(dc, savedLevel);
+    return completed;
 }
 
 BOOL PlayMetaFile(HDC dc, HMETAFILE handle) {

@@ -123,7 +123,7 @@ BOOL DeleteRecord(const WmfRecord& r) {
     if (!r.HasWords(1)) return FALSE;
     HGDIOBJ* slot = WmfObjectSlot(r, r.Word(0));
     if (!slot || !*slot) return FALSE;
-    DeleteRecordObject(r.dc, r.table, *slot);
+    DeleteRecordObject(r.table, *slot);
     *slot = nullptr;
     return TRUE;
 }

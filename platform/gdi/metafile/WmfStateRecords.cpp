@@ -1,4 +1,5 @@
 // WMF records that set DC attributes, mapping, clipping and saved states.
+#include "gdi/metafile/Metafiles.h"
 #include "gdi/metafile/WmfRecord.h"
 
 namespace platform::gdi::metafile {
@@ -52,6 +53,21 @@ BOOL PlayClipRectRecord(const WmfRecord& r) {
     return ExcludeClipRect(r.dc, left, top, right, bottom) != ERROR;
 }
 
+BOOL PlaySaveRecord(const WmfRecord& r) {
+    if (!SaveDC(r.dc)) return FALSE;
+    if (ObjectTable* playing = ObjectTable::Find(r.table)) playing->NoteSave();
+    return TRUE;
+}
+
+// (saved state: a level, or negative to count back). Inside a playback
+// only the states its records saved can be restored.
+BOOL PlayRestoreRecord(const WmfRecord& r) {
+    if (!r.HasWords(1)) return FALSE;
+    ObjectTable* playing = ObjectTable::Find(r.table);
+    if (playing && !playing->NoteRestore(r.Int(0))) return FALSE;
+    return RestoreDC(r.dc, r.Int(0));
+}
+
 COLORREF ColourAt(const WmfRecord& r, size_t word) { return r.Dword(word) & 0x03FFFFFF; }
 
 }  // namespace
@@ -87,10 +103,9 @@ std::optional<BOOL> PlayWmfStateRecord(const WmfRecord& r) {
             if (!r.HasWords(2)) return FALSE;
             return SetTextColor(r.dc, ColourAt(r, 0)) != CLR_INVALID;
         case META_SAVEDC:
-            return SaveDC(r.dc) != 0;
+            return PlaySaveRecord(r);
         case META_RESTOREDC:
-            if (!r.HasWords(1)) return FALSE;
-            return RestoreDC(r.dc, r.Int(0));
+            return PlayRestoreRecord(r);
         case META_SETRELABS:
         case META_SETMAPPERFLAGS:
             return TRUE;

@@ -665,3 +665,10 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 BOOL EnumEnhMetaFile(HDC dc, HENHMETAFILE metafile, ENHMFENUMPROC callback, void* data, const RECT* rect);
 BOOL PlayEnhMetaFileRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, UINT handles);
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+
+namespace platform::test {
+// The GDI objects alive now that were made by a program: pens, brushes,
+// bitmaps, palettes, fonts, regions and device contexts (stock objects are
+// not counted). Tests compare it before and after to show a leak.
+unsigned long LiveGdiObjects();
+}  // namespace platform::test

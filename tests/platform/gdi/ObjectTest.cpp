@@ -75,6 +75,30 @@ TEST(ObjectTest, RestoreDCBringsBackObjectsAndAttributes) {
     EXPECT_TRUE(DeleteObject(red));
 }
 
+// An object held by a saved state cannot be deleted; deleting the DC lets
+// go of everything it held, current or saved, and every object is freed.
+TEST(ObjectTest, DeletingADcReleasesWhatItHolds) {
+    const unsigned long before = platform::test::LiveGdiObjects();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+    ASSERT_TRUE(dc && pen && brush && bitmap);
+    EXPECT_EQ(platform::test::LiveGdiObjects(), before + 4);
+    SelectObject(dc, pen);
+    SelectObject(dc, bitmap);
+    SaveDC(dc);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, brush);
+    EXPECT_FALSE(DeleteObject(pen));  // only the saved state holds it
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_EQ(platform::test::LiveGdiObjects(), before);
+}
+
 TEST(ObjectTest, PalettesFindTheNearestEntry) {
     struct {
         LOGPALETTE header;

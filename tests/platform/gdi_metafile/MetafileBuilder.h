@@ -22,6 +22,12 @@ public:
         for (int w : words) Word(WORD(w));
         return *this;
     }
+    WmfBuilder& Record(WORD function, const std::vector<WORD>& words) {
+        Dword(uint32_t(3 + words.size()));
+        Word(function);
+        for (WORD w : words) Word(w);
+        return *this;
+    }
     // A record whose rdSize field says `words` whatever follows.
     WmfBuilder& RawRecord(uint32_t rdSize, WORD function, std::initializer_list<int> words) {
         Dword(rdSize);
