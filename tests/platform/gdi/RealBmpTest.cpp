@@ -22,7 +22,7 @@ uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_
 
 TEST(RealBmpTest, EveryFileDrawsWithoutFaulting) {
     ZEL_SKIP_WITHOUT_REALDATA();
-    std::filesystem::path dir = std::filesystem::path(ZEL_REALDATA_DIR) / "bmp";
+    std::filesystem::path dir = std::filesystem::path(testing_support::RealDataPath("bmp"));
     if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no sample folder " << dir;
     int drawn = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {

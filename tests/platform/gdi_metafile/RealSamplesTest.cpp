@@ -51,7 +51,7 @@ std::vector<Sample> LoadSamples() {
 }
 
 std::vector<BYTE> ReadFile(const std::string& relative) {
-    std::ifstream in(std::string(ZEL_REALDATA_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testing_support::RealDataPath(relative), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
