@@ -43,7 +43,7 @@ play: build
 test: deps
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan -j $(JOBS)
-	ctest --preset asan-ubsan -j $(JOBS)
+	@tests/run-suite.sh build/asan-ubsan --preset asan-ubsan -j $(JOBS)
 
 fuzz: deps
 	cmake --preset fuzz
