@@ -45,14 +45,17 @@ play: build
 test: deps
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan -j $(JOBS)
-	ctest --preset asan-ubsan -j $(JOBS)
+	@tests/run-suite.sh build/asan-ubsan --preset asan-ubsan -j $(JOBS)
 
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-bench: build
-	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+# The build's output goes to a log, shown only when it fails.
+bench: deps
+	@mkdir -p build && { cmake --preset release && cmake --build --preset release -j $(JOBS); } \
+	  >build/release.log 2>&1 || { cat build/release.log; exit 1; }
+	@bench/run-all.sh build/release/bench
 
 clean:
 	rm -rf build

@@ -20,6 +20,16 @@ void RecordPngError(png_structp png, png_const_charp message) {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// Dumps are written every frame while the show runs, so speed matters more
+// than size: zlib's fastest level over one cheap filter for every row writes
+// an 800x600 frame several times faster than the defaults (level 6, and five
+// filters tried on each row), for files about a third larger.
+void UseFastCompression(png_structp png) {
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_buffer_size(png, 64 * 1024);
+}
+
 // Everything that setjmp may skip past lives outside this function.
 bool Encode(FILE* file, const uint32_t* pixels, int width, int height, int pitch, std::vector<png_byte>& row,
             std::string* error) {
@@ -35,6 +45,7 @@ bool Encode(FILE* file, const uint32_t* pixels, int width, int height, int pitch
         return false;
     }
     png_init_io(png, file);
+    UseFastCompression(png);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RealData.h"
 #include "platform/WinGdi.h"
 
 struct DibSpec {
@@ -71,5 +72,5 @@ inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 }
 
 inline std::string RealData(const std::string& relative) {
-    return std::string(ZEL_REALDATA_DIR) + "/" + relative;
+    return testing_support::RealDataPath(relative);
 }

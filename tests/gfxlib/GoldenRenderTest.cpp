@@ -21,7 +21,7 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 150;
 
 std::vector<uint8_t> ReadSample(const std::string& relative) {
-    std::ifstream in(std::string(ZEL_REALDATA_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testing_support::RealDataPath(relative), std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kImageFolder = 9;
 
-std::string RealData(const std::string& relative) { return std::string(ZEL_REALDATA_DIR) + "/" + relative; }
+std::string RealData(const std::string& relative) { return testing_support::RealDataPath(relative); }
 
 // Width, height and top-down RGB bytes of an image file, as Pillow reads it.
 struct Reference {

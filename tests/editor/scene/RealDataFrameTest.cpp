@@ -57,7 +57,7 @@ TEST_F(RealDataFrameTest, EverySampleRendersIntoAStrip) {
     docwriter::Container container;
     std::vector<std::string> names;
     for (const char* folder : {"bmp", "bmp/malformed", "wmf", "wmf/malformed", "emf", "emf/malformed"}) {
-        const std::filesystem::path where = std::filesystem::path(ZEL_REALDATA_DIR) / folder;
+        const std::filesystem::path where = std::filesystem::path(testing_support::RealDataPath(folder));
         if (!std::filesystem::is_directory(where)) continue;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(where))

@@ -121,7 +121,7 @@ TEST(RealBmpTest, EveryFileDrawsWithoutFaulting) {
         {"bmp/malformed", {7, 0, 8}},
     };
     for (const auto& [folder, figures] : expected) {
-        const std::filesystem::path dir = std::filesystem::path(ZEL_REALDATA_DIR) / folder;
+        const std::filesystem::path dir = std::filesystem::path(testing_support::RealDataPath(folder));
         if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no sample folder " << dir;
         const Figures counted = DrawFolder(dir);
         std::cout << folder << ": " << counted << "\n";

@@ -56,7 +56,7 @@ std::vector<Sample> LoadSamples() {
 }
 
 std::vector<BYTE> ReadFile(const std::string& relative) {
-    std::ifstream in(std::string(ZEL_REALDATA_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testing_support::RealDataPath(relative), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -190,7 +190,7 @@ Figures FiguresOf(const std::string& folder, const std::vector<Sample>& samples)
         walked.insert(s.path);
         ++(Draws(s) ? figures.drawn : figures.refused);
     }
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEL_REALDATA_DIR) + "/" + folder))
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::RealDataPath(folder)))
         if (entry.is_regular_file() && !walked.contains(folder + "/" + entry.path().filename().string()))
             ++figures.skipped;
     return figures;

@@ -123,7 +123,7 @@ TEST(WmfPenStyle, AOnePixelPenKeepsItsDashesWithJoinBits) {
 }
 
 std::vector<BYTE> ReadRealFile(const char* relative) {
-    std::ifstream in(std::string(ZEL_REALDATA_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(testing_support::RealDataPath(relative), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -284,7 +284,7 @@ bool UnbrokenColumn(const TextCanvas& canvas, int left, int right, int top, int 
 TEST(SymbolRealFileTest, MatrixBracketsAreUnbrokenStrokes) {
     ZEL_SKIP_WITHOUT_REALDATA();
     if (!SymbolFaceInstalled()) GTEST_SKIP() << "no Symbol face";
-    std::ifstream in(std::string(ZEL_REALDATA_DIR) + "/wmf/libreoffice__exttextout-1.wmf", std::ios::binary);
+    std::ifstream in(testing_support::RealDataDir() + "/wmf/libreoffice__exttextout-1.wmf", std::ios::binary);
     const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), {});
     HMETAFILE metafile = SetMetaFileBitsEx(UINT(bytes.size()), bytes.data());
     ASSERT_NE(metafile, nullptr);

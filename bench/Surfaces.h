@@ -1,0 +1,40 @@
+// Surfaces shared by the blit benchmarks: ours made through the DirectDraw
+// stand-in, and SDL surfaces that view the same pixels, so that both sides
+// of a comparison copy exactly the same bytes.
+#pragma once
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/DDraw.h"
+
+namespace bench {
+
+struct Depth {
+    int bits;  // 8, 15, 16, 24, 32
+    DWORD key;
+    Uint32 sdlFormat;
+};
+
+const Depth& DepthOf(int bits);
+
+IDirectDrawSurface2* MakeSurface(int width, int height, const Depth& depth, bool keyed);
+DDSURFACEDESC LockWhole(IDirectDrawSurface2* surface);
+
+// Paints the key where `opaque` is false, and varied colours elsewhere.
+void PaintSprite(IDirectDrawSurface2* sprite, const Depth& depth, bool (*opaque)(int x, int y, int size));
+
+// An SDL surface over our surface's pixels (a grey palette at 8 bits), with
+// our key set as its colour key when `keyed`.
+SDL_Surface* SdlView(IDirectDrawSurface2* surface, const Depth& depth, bool keyed);
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point start);
+
+// Rate counters are divided by the benchmark's own time, which is ours; a
+// reference timed alongside is scaled so that its column shows its own rate.
+benchmark::Counter ReferenceRate(double count, double referenceSeconds, double ourSeconds);
+
+}  // namespace bench
