@@ -117,7 +117,7 @@ Figures DrawFolder(const std::filesystem::path& dir) {
 TEST(RealBmpTest, EveryFileDrawsWithoutFaulting) {
     ZEL_SKIP_WITHOUT_REALDATA();
     const std::pair<const char*, Figures> expected[] = {
-        {"bmp", {51, 4, 3}},
+        {"bmp", {52, 3, 3}},
         {"bmp/malformed", {7, 0, 8}},
     };
     for (const auto& [folder, figures] : expected) {
