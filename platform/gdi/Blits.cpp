@@ -13,7 +13,7 @@ namespace {
 // A logical rectangle in device space, with signed extents.
 void DeviceExtent(const DcState& s, int x, int y, int w, int h, int& dx, int& dy, int& dw, int& dh) {
     POINT a = ToDevicePoint(s, POINT{x, y});
-    POINT b = ToDevicePoint(s, POINT{x + w, y + h});
+    POINT b = ToDeviceCorner(s, x, y, w, h);
     dx = a.x, dy = a.y, dw = b.x - a.x, dh = b.y - a.y;
 }
 

@@ -261,8 +261,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     if (!context) return FALSE;
     const DcState& s = context->state;
     RECT box = ToDeviceBox(s, left, top, right, bottom);
-    int cw = int(std::lround(std::abs(width) * DeviceScaleX(s)));
-    int ch = int(std::lround(std::abs(height) * std::abs(LogicalToDeviceScaleY(dc))));
+    // Corner sizes from a file can be anything: in doubles, then pinned.
+    int cw = RoundToLong(std::fabs(double(width)) * DeviceScaleX(s));
+    int ch = RoundToLong(std::fabs(double(height)) * std::abs(LogicalToDeviceScaleY(dc)));
     RowWindow rows;  // set once the target is known
     auto shape = [&](const RECT& r) {
         int64_t shrink = (int64_t(box.right) - box.left) - (int64_t(r.right) - r.left);

@@ -1,6 +1,7 @@
 // Caller-supplied DIB pixels to and from DCs and bitmaps: StretchDIBits,
 // SetDIBitsToDevice, GetDIBits and SetDIBits.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <cstring>
@@ -27,13 +28,14 @@ void TopDownRows(const Surface& s, bool bottomUp, int y, int h, int& at, int& ex
         at = y, extent = h;
         return;
     }
-    int count = std::abs(h);
-    if (h >= 0) {
-        at = s.height - y - count, extent = count;
-    } else {
-        at = s.height - 1 - y + count - 1, extent = -count;
-    }
+    // In 64 bits: y and h come from the caller's file.
+    const int64_t count = std::abs(int64_t(h));
+    at = PinnedCoordinate(h >= 0 ? s.height - int64_t(y) - count : s.height - 1 - int64_t(y) + count - 1);
+    extent = PinnedCoordinate(h >= 0 ? count : -count);
 }
+
+// The size of a signed extent from the caller, pinned.
+int Magnitude(int extent) { return PinnedCoordinate(std::abs(int64_t(extent))); }
 
 // Rows of `lines` rows of a DIB band: the surface over them.
 bool BandSurface(const DibFormat& format, const void* bits, UINT lines, Surface& band) {
@@ -84,17 +86,17 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSource, int 
     DibFormat format;
     if (!dest || !ParseDibHeader(info, usage, PaletteOf(dest), format)) return 0;
     Target target;
-    if (!MakeTarget(*dest, target)) return std::abs(heightSource);
+    if (!MakeTarget(*dest, target)) return Magnitude(heightSource);
     uint8_t code = RopIndex(rop);
     Surface source;
     if (RopUsesSource(code) && !DibSurface(format, bits, SIZE_MAX, source)) return 0;
     Transfer t;
-    POINT a = ToDevicePoint(dest->state, POINT{x, y}), b = ToDevicePoint(dest->state, POINT{x + width, y + height});
+    POINT a = ToDevicePoint(dest->state, POINT{x, y}), b = ToDeviceCorner(dest->state, x, y, width, height);
     t.x = a.x, t.y = a.y, t.width = b.x - a.x, t.height = b.y - a.y;
     t.rop = code;
     Ink pattern;
     if (RopUsesPattern(code)) {
-        if (!BrushInk(*dest, *target.surface, dest->state.brush, pattern)) return std::abs(heightSource);
+        if (!BrushInk(*dest, *target.surface, dest->state.brush, pattern)) return Magnitude(heightSource);
         t.pattern = &pattern;
     }
     std::optional<Converter> converter;
@@ -105,10 +107,10 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSource, int 
         t.xSource = xSource, t.widthSource = widthSource;
         TopDownRows(source, !format.topDown, ySource, heightSource, t.ySource, t.heightSource);
         t.halftone = dest->state.stretchMode == HALFTONE &&
-                     (std::abs(widthSource) != std::abs(t.width) || std::abs(heightSource) != std::abs(t.height));
+                     (Magnitude(widthSource) != std::abs(t.width) || Magnitude(heightSource) != std::abs(t.height));
     }
     RunTransfer(target, t);
-    return std::abs(heightSource);
+    return Magnitude(heightSource);
 }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSource, int ySource,
@@ -123,15 +125,15 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSour
     Converter converter(band, *target.surface, nullptr, nullptr);
     Transfer t;
     POINT a = ToDevicePoint(dest->state, POINT{x, y});
-    t.x = a.x, t.y = a.y, t.width = int(width), t.height = int(height);
+    t.x = a.x, t.y = a.y, t.width = PinnedCoordinate(width), t.height = PinnedCoordinate(height);
     t.source = &band;
     t.converter = &converter;
-    t.xSource = xSource, t.widthSource = int(width);
+    t.xSource = xSource, t.widthSource = t.width;
     if (format.topDown) {
-        t.ySource = ySource, t.heightSource = int(height);
+        t.ySource = ySource, t.heightSource = t.height;
     } else {
         // The band holds rows startScan .. startScan + scanLines - 1 from the bottom.
-        TopDownRows(band, true, ySource - int(startScan), int(height), t.ySource, t.heightSource);
+        TopDownRows(band, true, PinnedCoordinate(int64_t(ySource) - startScan), t.height, t.ySource, t.heightSource);
     }
     RunTransfer(target, t);
     return int(band.height);

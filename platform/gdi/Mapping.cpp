@@ -89,6 +89,11 @@ POINT ToDevicePoint(const DcState& s, POINT p) {
     return POINT{RoundToLong(d.x), RoundToLong(d.y)};
 }
 
+POINT ToDeviceCorner(const DcState& s, int x, int y, int w, int h) {
+    DPoint d = ToDeviceExact(s, double(x) + w, double(y) + h);
+    return POINT{RoundToLong(d.x), RoundToLong(d.y)};
+}
+
 bool KeepsAxes(const DcState& s) {
     return s.graphicsMode != GM_ADVANCED || (s.world.m12 == 0 && s.world.m21 == 0);
 }

@@ -2,12 +2,17 @@
 // then the window-to-viewport map of the mapping mode.
 #pragma once
 
+#include <cstdint>
+
 #include "gdi/DeviceContext.h"
 
 namespace platform::gdi {
 
 DPoint ToDeviceExact(const DcState& s, double x, double y);
 POINT ToDevicePoint(const DcState& s, POINT logical);
+// The device point of the logical corner (x + w, y + h), summed in doubles:
+// a position and an extent from a file can reach past 32 bits together.
+POINT ToDeviceCorner(const DcState& s, int x, int y, int w, int h);
 // Whether the whole map keeps rectangles axis-aligned (no rotation or shear).
 bool KeepsAxes(const DcState& s);
 // Device length of a logical length in x (pen widths).
@@ -25,6 +30,13 @@ inline LONG RoundToLong(double v) {
     if (v >= kLimit) return LONG(kLimit);
     if (v <= -kLimit) return LONG(-kLimit);
     return LONG(v < 0 ? -static_cast<long long>(-v + 0.5) : static_cast<long long>(v + 0.5));
+}
+
+// The same for sums and differences of integer coordinates, made in 64
+// bits: positions and extents from files can reach past 32 bits together.
+inline int PinnedCoordinate(int64_t v) {
+    constexpr int64_t kLimit = 1073741823;
+    return int(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v);
 }
 
 }  // namespace platform::gdi

@@ -17,7 +17,8 @@ RectList Single(const RECT& r) { return IsEmpty(r) ? RectList{} : RectList{r}; }
 
 RectList Shifted(const RectList& rects, int dx, int dy) {
     RectList out = rects;
-    for (RECT& r : out) r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    auto shift = [](LONG v, int by) { return PinnedCoordinate(int64_t(v) + by); };
+    for (RECT& r : out) r = RECT{shift(r.left, dx), shift(r.top, dy), shift(r.right, dx), shift(r.bottom, dy)};
     return out;
 }
 

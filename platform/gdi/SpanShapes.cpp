@@ -126,7 +126,10 @@ std::vector<DPoint> FlattenBezier(const std::vector<DPoint>& c) {
         const DPoint &p0 = c[i], &p1 = c[i + 1], &p2 = c[i + 2], &p3 = c[i + 3];
         double length = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                         std::hypot(p3.x - p2.x, p3.y - p2.y);
-        int steps = std::clamp(int(length / 2), 1, 256);
+        // Clamped before it becomes an int: control points from a file can
+        // lie any distance apart (or be no number).
+        const double wanted = length / 2;
+        const int steps = wanted >= 256 ? 256 : wanted > 1 ? int(wanted) : 1;
         for (int s = 1; s <= steps; ++s) {
             double t = double(s) / steps, u = 1 - t;
             out.push_back(DPoint{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,

@@ -1,8 +1,10 @@
 #include "gdi/Transfer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
+#include "gdi/Mapping.h"
 #include "gdi/Rop.h"
 
 namespace platform::gdi {
@@ -37,15 +39,16 @@ struct Axis {
 
 Axis MakeAxis(int at, int extent, int sourceAt, int sourceExtent) {
     Axis a;
+    // The destination is in pinned device coordinates already.
     a.count = std::abs(extent);
     a.start = extent < 0 ? at + extent + 1 : at;
-    a.sourceCount = std::abs(sourceExtent);
-    a.sourceStart = sourceExtent < 0 ? sourceAt + sourceExtent + 1 : sourceAt;
+    a.sourceCount = PinnedCoordinate(std::abs(int64_t(sourceExtent)));
+    a.sourceStart = PinnedCoordinate(sourceExtent < 0 ? int64_t(sourceAt) + sourceExtent + 1 : sourceAt);
     a.mirrored = (extent < 0) != (sourceExtent < 0);
     return a;
 }
 
-bool Inside(int v, int limit) { return v >= 0 && v < limit; }
+bool Inside(int64_t v, int limit) { return v >= 0 && v < limit; }
 
 // Source values for destination columns [a, b) of row `sourceRow`, in the
 // destination's format; `valid` marks columns whose source lies inside.
@@ -111,12 +114,12 @@ void AveragedRow(const Transfer& t, const Axis& ax, const Axis& ay, int dyIndex,
 void MaskRow(const Transfer& t, const Axis& ax, int dyIndex, int a, int b, std::vector<uint8_t>& bits) {
     int n = b - a;
     bits.assign(size_t(n), 1);
-    int my = t.yMask + dyIndex;
+    const int64_t my = int64_t(t.yMask) + dyIndex;
     if (!Inside(my, t.mask->height)) return;
     std::vector<uint32_t> line(size_t(t.mask->width));
-    ReadRow(*t.mask, 0, my, t.mask->width, line.data());
+    ReadRow(*t.mask, 0, int(my), t.mask->width, line.data());
     for (int i = 0; i < n; ++i) {
-        int mx = t.xMask + (a + i - ax.start);
+        const int64_t mx = int64_t(t.xMask) + (a + i - ax.start);
         bits[size_t(i)] = Inside(mx, t.mask->width) ? uint8_t(line[size_t(mx)] & 1) : 1;
     }
 }

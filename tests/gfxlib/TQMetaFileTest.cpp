@@ -137,12 +137,10 @@ TEST(TQMetaFile, RealEnhancedMetafilesLoadWithTheirBoundsAndPlay) {
     int loaded = 0;
     for (const auto& path : Samples("emf")) {
         const auto bytes = ReadWholeFile(path.string());
-        // A file shorter than its header's byte count is truncated, and
-        // refused as such.
-        const bool whole = bytes.size() > 100 && Field<uint32_t>(bytes, 48) <= bytes.size();
+        // Every good file loads, also one whose header counts more bytes
+        // than its records fill (they end in EMR_EOF all the same).
         TQMetaFile picture;
-        ASSERT_EQ(picture.Load(bytes.data(), bytes.size(), true), whole) << path;
-        if (!whole) continue;
+        ASSERT_TRUE(picture.Load(bytes.data(), bytes.size(), true)) << path;
         ++loaded;
         const int width = Field<int32_t>(bytes, 16) - Field<int32_t>(bytes, 8);
         const int height = Field<int32_t>(bytes, 20) - Field<int32_t>(bytes, 12);

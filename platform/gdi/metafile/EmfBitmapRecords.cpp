@@ -1,4 +1,7 @@
 // EMF records that draw bitmaps, patterns and filled regions.
+#include <algorithm>
+#include <cstdint>
+
 #include "gdi/metafile/EmfRecord.h"
 #include "gdi/metafile/RecordDib.h"
 
@@ -13,8 +16,11 @@ RecordDib DibAt(const EmfRecord& r, size_t offset, UINT usage) {
 
 // BITBLT and STRETCHBLT give the source as a DC position, from the top of
 // the bitmap; StretchDIBits counts a bottom-up DIB's rows from the bottom.
+// Summed in 64 bits and pinned: both come from the file.
 int DibSourceY(const RecordDib& dib, int ySrc, int height) {
-    return dib.Height() > 0 ? dib.Height() - ySrc - height : ySrc;
+    if (dib.Height() <= 0) return ySrc;
+    constexpr int64_t kLimit = (int64_t(1) << 30) - 1;
+    return int(std::clamp(int64_t(dib.Height()) - ySrc - height, -kLimit, kLimit));
 }
 
 // (bounds, x, y, cx, cy, rop, xSrc, ySrc, source transform, background

@@ -8,15 +8,31 @@ using namespace platform::gdi::metafile;
 
 namespace {
 
-// EMR_HEADER first, with the signature; nBytes covers the header record
-// and lies within the data.
+constexpr size_t kNBytesOffset = 48;
+
+// EMR_HEADER first, with the signature, inside the data; nBytes covers the
+// header record.
 bool IsValidHeader(const RecordView& data) {
     if (!data.Has(0, kEmfMinimumHeaderBytes)) return false;
     const uint32_t headerBytes = data.U32(4);
-    const uint32_t totalBytes = data.U32(48);
+    const uint32_t totalBytes = data.U32(kNBytesOffset);
     return data.U32(0) == EMR_HEADER && data.U32(40) == ENHMETA_SIGNATURE &&
-           headerBytes >= kEmfMinimumHeaderBytes && headerBytes % 4 == 0 && totalBytes >= headerBytes &&
-           totalBytes <= data.Size();
+           headerBytes >= kEmfMinimumHeaderBytes && headerBytes % 4 == 0 && headerBytes <= data.Size() &&
+           totalBytes >= headerBytes;
+}
+
+// Some writers leave an nBytes (and a record count) larger than the records
+// they wrote. Such a file is taken when its records end in EMR_EOF inside
+// the data, as far as that record; otherwise it was cut short: 0.
+size_t BytesThroughEof(const std::vector<uint8_t>& bytes) {
+    size_t end = 0;
+    uint32_t lastType = 0;
+    WalkEmfRecords(bytes, [&](const RecordView& record) {
+        end = size_t(record.Data() - bytes.data()) + record.Size();
+        lastType = record.U32(0);
+        return true;
+    });
+    return lastType == EMR_EOF ? end : 0;
 }
 
 ENHMETAHEADER ReadHeader(const HENHMETAFILE__& metafile) {
@@ -37,8 +53,18 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
     if (!data) return nullptr;
     RecordView view(data, size);
     if (!IsValidHeader(view)) return nullptr;
+    const uint32_t totalBytes = view.U32(kNBytesOffset);
+    std::vector<uint8_t> bytes(data, data + std::min<size_t>(totalBytes, size));
+    if (totalBytes > size) {
+        const size_t held = BytesThroughEof(bytes);
+        if (held == 0) return nullptr;
+        bytes.resize(held);
+        // The copy's header says what it holds, for every reader after this.
+        const uint32_t heldBytes = uint32_t(held);
+        std::memcpy(bytes.data() + kNBytesOffset, &heldBytes, sizeof heldBytes);
+    }
     auto* metafile = new HENHMETAFILE__;
-    metafile->bytes.assign(data, data + view.U32(48));
+    metafile->bytes = std::move(bytes);
     return RegisterEnhMetaFile(metafile);
 }
 

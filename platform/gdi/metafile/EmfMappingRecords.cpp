@@ -43,6 +43,7 @@ BOOL ModifyWorld(const EmfRecord& r, Affine& world) {
         case MWT_IDENTITY: world = Affine{}; return TRUE;
         case MWT_LEFTMULTIPLY: world = x.Then(world); return TRUE;
         case MWT_RIGHTMULTIPLY: world = world.Then(x); return TRUE;
+        case MWT_SET: world = x; return TRUE;
         default: return FALSE;
     }
 }
@@ -86,7 +87,8 @@ std::optional<BOOL> PlayOnDc(const EmfRecord& r) {
             if (!ReadXform(r, 8, x)) return FALSE;
             SetGraphicsMode(r.dc, GM_ADVANCED);
             const XFORM xform = x.ToXform();
-            if (r.type == EMR_SETWORLDTRANSFORM) return SetWorldTransform(r.dc, &xform);
+            // The DC call knows no MWT_SET: that mode is a set.
+            if (r.type == EMR_SETWORLDTRANSFORM || r.Dword(32) == MWT_SET) return SetWorldTransform(r.dc, &xform);
             return ModifyWorldTransform(r.dc, &xform, r.Dword(32));
         }
         case EMR_SAVEDC: return SaveDC(r.dc) != 0;

@@ -23,14 +23,17 @@ double PixelsPerMm(LONG pixels, LONG millimetres) {
     return (pixels > 0 && millimetres > 0) ? double(pixels) / millimetres : 96.0 / 25.4;
 }
 
+// Extents in doubles: a frame from a file can span more than 32 bits hold.
+double Extent(LONG from, LONG to) { return double(to) - double(from); }
+
 // The frame (0.01 mm, inclusive) in reference pixels, onto `rect`.
 Affine FrameOntoRect(const ENHMETAHEADER& header, double perMmX, double perMmY, const RECT& rect) {
     const double left = header.rclFrame.left * perMmX / 100.0;
     const double top = header.rclFrame.top * perMmY / 100.0;
-    const double width = (header.rclFrame.right - header.rclFrame.left) * perMmX / 100.0;
-    const double height = (header.rclFrame.bottom - header.rclFrame.top) * perMmY / 100.0;
-    const double sx = width != 0 ? (rect.right - rect.left) / width : 1.0;
-    const double sy = height != 0 ? (rect.bottom - rect.top) / height : 1.0;
+    const double width = Extent(header.rclFrame.left, header.rclFrame.right) * perMmX / 100.0;
+    const double height = Extent(header.rclFrame.top, header.rclFrame.bottom) * perMmY / 100.0;
+    const double sx = width != 0 ? Extent(rect.left, rect.right) / width : 1.0;
+    const double sy = height != 0 ? Extent(rect.top, rect.bottom) / height : 1.0;
     return Affine::Scale(sx, sy, rect.left - left * sx, rect.top - top * sy);
 }
 

@@ -1,4 +1,5 @@
 // EMF records that set DC attributes and clipping.
+#include <algorithm>
 #include <cstring>
 
 #include "gdi/metafile/EmfRecord.h"
@@ -32,13 +33,22 @@ BOOL PlayMiterLimit(const EmfRecord& r) {
     return SetMiterLimit(r.dc, limit, nullptr);
 }
 
+// A mapped coordinate, truncated; a file's frame can scale it past any int,
+// so it is pinned at 2^30 as device coordinates are (no number gives 0).
+int TruncatedCoordinate(double v) {
+    constexpr double kLimit = 1073741823.0;
+    if (!(v == v)) return 0;
+    return int(std::clamp(v, -kLimit, kLimit));
+}
+
 // The brush origin is in device units of the reference device.
 BOOL PlayBrushOrigin(const EmfRecord& r) {
     if (!r.Has(16)) return FALSE;
     const POINT p = r.Point(8);
     if (!r.playback) return SetBrushOrgEx(r.dc, p.x, p.y, nullptr);
     const Affine& toDevice = r.playback->DeviceFromReference();
-    return SetBrushOrgEx(r.dc, int(toDevice.X(p.x, p.y)), int(toDevice.Y(p.x, p.y)), nullptr);
+    return SetBrushOrgEx(r.dc, TruncatedCoordinate(toDevice.X(p.x, p.y)), TruncatedCoordinate(toDevice.Y(p.x, p.y)),
+                         nullptr);
 }
 
 BOOL PlayClipRect(const EmfRecord& r) {

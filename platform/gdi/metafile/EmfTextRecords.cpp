@@ -1,5 +1,6 @@
 // EMF text records; the DC's text is Windows-1252, so UTF-16 strings are
 // converted.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@ namespace platform::gdi::metafile {
 namespace {
 
 constexpr size_t kTextOffset = 36;  // the EMRTEXT after bounds, mode and scales
+
+// A NUL draws nothing. With advances it still moves the next character on
+// by its own entry, so it stands as a blank; without them it takes no room,
+// as the empty glyph that fonts give it, and is left out.
+void BlankNuls(std::string& text, const std::vector<INT>& dx) {
+    if (dx.empty()) {
+        std::erase(text, '\0');
+        return;
+    }
+    std::replace(text.begin(), text.end(), '\0', ' ');
+}
 
 // (bounds, graphics mode, x scale, y scale, EMRTEXT: reference point,
 // count, string offset, options, rectangle, advances offset).
@@ -32,8 +44,9 @@ BOOL PlayExtTextOut(const EmfRecord& r) {
         dx.resize(size_t(count));
         for (size_t i = 0; i < dx.size(); ++i) dx[i] = r.Long(size_t(dxOffset + i * stride));
     }
+    BlankNuls(text, dx);
     const bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
-    return ExtTextOut(r.dc, at.x, at.y, options & ~ETO_PDY, hasRect ? &rect : nullptr, text.data(), UINT(count),
+    return ExtTextOut(r.dc, at.x, at.y, options & ~ETO_PDY, hasRect ? &rect : nullptr, text.data(), UINT(text.size()),
                       dx.empty() ? nullptr : dx.data());
 }
 

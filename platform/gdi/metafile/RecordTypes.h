@@ -153,6 +153,10 @@ constexpr DWORD EMR_EXTCREATEPEN = 95;
 // Stock objects in EMR_SELECTOBJECT carry this bit with the stock index.
 constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
 
+// EMR_MODIFYWORLDTRANSFORM: the record's transform replaces the world
+// transform, as EMR_SETWORLDTRANSFORM does. Only records carry this mode.
+constexpr DWORD MWT_SET = 4;
+
 // ExtTextOut: the advances are (dx, dy) pairs.
 constexpr UINT ETO_PDY = 0x2000;
 

@@ -54,7 +54,10 @@ std::vector<int> AdvancesFromDx(double scaleX, const INT* dx, int count) {
     int previous = 0;
     for (int i = 0; i < count; ++i) {
         logical += dx[i];
-        const int position = int(std::clamp<long long>(std::llround(double(logical) * scaleX), -(1LL << 30), 1LL << 30));
+        // Pinned short of 2^30, as device coordinates are, so that even a
+        // step from one end to the other fits an int.
+        constexpr long long kLimit = (1LL << 30) - 1;
+        const int position = int(std::clamp<long long>(std::llround(double(logical) * scaleX), -kLimit, kLimit));
         advances[i] = position - previous;
         previous = position;
     }

@@ -1,6 +1,11 @@
 // Blits: every ROP3, stretching and mirroring, patterns and masks.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "GdiTestSupport.h"
 
 using gdi_test::Canvas;
@@ -143,6 +148,50 @@ TEST(BlitTest, MaskBltPicksForegroundRopWhereTheMaskIsSet) {
     // Foreground SRCCOPY, background the destination (0xAA).
     MaskBlt(dest.dc(), 0, 0, 4, 1, source.dc(), 0, 0, mask, 0, 0, 0xAACC0020);
     EXPECT_EQ(dest.Picture(RGB(0, 0, 255)), (std::vector<std::string>{"#.#."}));
+    DeleteObject(mask);
+}
+
+// Positions and extents as a metafile may give them, at the ends of 32
+// bits: the far edge and the source rows are worked out without
+// overflowing, and what lands on the bitmap is drawn.
+TEST(BlitTest, ExtentsReachingPastThe32BitRangeDrawWhatLandsOnTheBitmap) {
+    gdi_test::DibHeader header = gdi_test::MakeHeader(2, 2, 32);
+    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(&header);
+    const uint32_t black[4] = {};
+    const BYTE maskBits[4] = {0xFF, 0, 0xFF, 0};
+    HBITMAP mask = CreateBitmap(8, 2, 1, 1, maskBits);
+    Canvas source(2, 2);
+    source.Clear(RGB(0, 0, 0));
+    struct Case {
+        const char* what;
+        std::function<void(HDC)> draw;
+        const char* row;  // both rows, '#' black
+    };
+    const Case cases[] = {
+        {"PatBlt to a far edge past 2^31", [](HDC dc) { PatBlt(dc, 4, 0, INT_MAX, 2, BLACKNESS); }, "....####"},
+        {"PatBlt from just below 2^31", [](HDC dc) { PatBlt(dc, INT_MAX - 4, 0, 10, 2, BLACKNESS); }, "........"},
+        {"StretchDIBits to a far edge past 2^31",
+         [&](HDC dc) { StretchDIBits(dc, 4, 0, INT_MAX, 2, 0, 0, 2, 2, black, info, DIB_RGB_COLORS, SRCCOPY); },
+         "....####"},
+        {"StretchDIBits from rows at -2^31",
+         [&](HDC dc) { StretchDIBits(dc, 0, 0, 8, 2, 0, INT_MIN, 2, INT_MIN, black, info, DIB_RGB_COLORS, SRCCOPY); },
+         "........"},
+        {"SetDIBitsToDevice wider than 2^31",
+         [&](HDC dc) { SetDIBitsToDevice(dc, 4, 0, 0xFFFFFFFF, 2, 0, 0, 0, 2, black, info, DIB_RGB_COLORS); },
+         "....##.."},
+        {"SetDIBitsToDevice from a row at -2^31",
+         [&](HDC dc) { SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, INT_MIN, 0, 2, black, info, DIB_RGB_COLORS); },
+         "........"},
+        {"MaskBlt with its mask at 2^31: unmasked",
+         [&](HDC dc) { MaskBlt(dc, 0, 0, 4, 2, source.dc(), 0, 0, mask, INT_MAX, INT_MAX, 0xAACC0020); },
+         "##......"},
+    };
+    for (const Case& c : cases) {
+        Canvas dest(8, 2);
+        dest.Clear(RGB(255, 255, 255));
+        c.draw(dest.dc());
+        EXPECT_EQ(dest.Picture(RGB(0, 0, 0)), (std::vector<std::string>(2, c.row))) << c.what;
+    }
     DeleteObject(mask);
 }
 

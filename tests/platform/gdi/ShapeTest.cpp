@@ -2,6 +2,7 @@
 // polygons and clipping.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -78,6 +79,32 @@ TEST_F(ShapeTest, XorPenTwiceRestoresTheImage) {
     EXPECT_NE(GetPixel(c.dc(), 0, 0), RGB(10, 20, 30));
     Polyline(c.dc(), zigzag, 4);
     EXPECT_EQ(c.Picture(RGB(10, 20, 30)), Picture(8, "########"));
+}
+
+// Control points a file put two thousand million units apart: the curve is
+// flattened into a bounded number of steps and still crosses its row.
+TEST_F(ShapeTest, BezierWithControlPointsAcrossThe32BitRangeTracesItsRow) {
+    Canvas c(8, 3);
+    c.Clear(kWhite);
+    const POINT controls[] = {{0, 1}, {INT_MAX, 1}, {INT_MIN, 1}, {7, 1}};
+    ASSERT_TRUE(PolyBezier(c.dc(), controls, 4));
+    EXPECT_EQ(c.Picture(kBlack), (Picture{"........", "########", "........"}));
+}
+
+// Corner sizes as large as 32 bits go are larger than any box: the corners
+// meet and the box is drawn as its ellipse.
+TEST_F(ShapeTest, RoundRectWithTheLargestCornersIsItsEllipse) {
+    Canvas ellipse(9, 7), rounded(9, 7);
+    for (Canvas* c : {&ellipse, &rounded}) {
+        c->Clear(kWhite);
+        SelectRedBrush(c->dc());
+    }
+    Ellipse(ellipse.dc(), 0, 0, 9, 7);
+    for (int corner : {INT_MAX, INT_MIN}) {
+        ASSERT_TRUE(RoundRect(rounded.dc(), 0, 0, 9, 7, corner, corner));
+        EXPECT_EQ(rounded.Picture(kBlack), ellipse.Picture(kBlack)) << corner;
+        EXPECT_EQ(rounded.Picture(kRed), ellipse.Picture(kRed)) << corner;
+    }
 }
 
 TEST_F(ShapeTest, RectangleOutlineLiesInsideTheBoxAndTheBrushFillsTheRest) {

@@ -70,6 +70,9 @@ public:
     EmfBuilder(RECTL bounds, RECTL frame, WORD handles = 4) : m_bounds(bounds), m_frame(frame), m_handles(handles) {}
 
     EmfBuilder& Record(DWORD type, std::initializer_list<int64_t> values) {
+        return Record(type, std::vector<int64_t>(values));
+    }
+    EmfBuilder& Record(DWORD type, const std::vector<int64_t>& values) {
         Put(type);
         Put(uint32_t(8 + 4 * values.size()));
         for (int64_t v : values) Put(uint32_t(v));

@@ -124,15 +124,40 @@ TEST(EmfLoading, HeaderMustDescribeDataItHas) {
     PutU32(notHeader, 0, EMR_EOF);
     EXPECT_EQ(EmfRecords(notHeader), -1);
 
-    std::vector<BYTE> longer = ThreeRecordEmf();
-    PutU32(longer, 48, uint32_t(longer.size() + 4));
-    EXPECT_EQ(EmfRecords(longer), -1) << "nBytes beyond the data";
+    // nBytes beyond the data and no EMR_EOF inside it: cut short.
+    std::vector<BYTE> cut = ThreeRecordEmf();
+    cut.resize(cut.size() - 20);
+    PutU32(cut, 48, uint32_t(cut.size() + 20));
+    EXPECT_EQ(EmfRecords(cut), -1) << "nBytes beyond the data, records cut short";
 
     std::vector<BYTE> shortHeader = ThreeRecordEmf();
     PutU32(shortHeader, 4, 84);
     EXPECT_EQ(EmfRecords(shortHeader), -1) << "a header record too small for its fields";
 
     EXPECT_EQ(SetEnhMetaFileBits(80, ThreeRecordEmf().data()), nullptr);
+}
+
+// Some writers leave nBytes (and nRecords) above what they wrote; records
+// that reach EMR_EOF inside the data are the whole metafile.
+TEST(EmfLoading, AnOverstatedSizeIsHeldToTheRecordsThroughEof) {
+    const std::vector<BYTE> whole = ThreeRecordEmf();
+    std::vector<BYTE> overstated = whole;
+    PutU32(overstated, 48, 192964);
+    PutU32(overstated, 52, 2953);
+    overstated.resize(overstated.size() + 8, 0xAB);  // bytes after EMR_EOF are not part of it
+    HENHMETAFILE emf = SetEnhMetaFileBits(UINT(overstated.size()), overstated.data());
+    ASSERT_NE(emf, nullptr);
+    EXPECT_EQ(EmfRecords(overstated), 3);
+    ENHMETAHEADER header{};
+    ASSERT_GT(GetEnhMetaFileHeader(emf, sizeof header, &header), 0u);
+    EXPECT_EQ(header.nBytes, whole.size()) << "the copy's header counts what it holds";
+    std::vector<BYTE> expected(overstated.begin(), overstated.begin() + whole.size());
+    PutU32(expected, 48, uint32_t(whole.size()));
+    std::vector<BYTE> back(GetEnhMetaFileBits(emf, 0, nullptr));
+    ASSERT_EQ(back.size(), expected.size());
+    GetEnhMetaFileBits(emf, UINT(back.size()), back.data());
+    EXPECT_EQ(back, expected);
+    EXPECT_TRUE(DeleteEnhMetaFile(emf));
 }
 
 TEST(EmfWalk, EndsAtTheFirstRecordThatLies) {

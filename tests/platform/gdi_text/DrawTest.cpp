@@ -225,6 +225,24 @@ TEST_F(DrawTest, DxIgnoresCharacterExtraAndJustification) {
     EXPECT_TRUE(canvas.SamePixels(plain));
 }
 
+// Advances from a file can throw a character from one end of the pinned
+// device range to the other: the rest of the string lands off the bitmap
+// and the first character stays where it is.
+TEST_F(DrawTest, DxThatJumpsAcrossTheWholeDeviceRangeDrawsOnlyWhatLandsInside) {
+    SetMapMode(canvas.Dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(canvas.Dc(), 1, 1, nullptr);
+    SetViewportExtEx(canvas.Dc(), 4, 4, nullptr);
+    const INT dx[] = {-(1 << 29), 1 << 30, 0};
+    ExtTextOut(canvas.Dc(), 2, 2, 0, nullptr, "IXX", 3, dx);
+    TextCanvas alone;
+    Prepare(alone);
+    SetMapMode(alone.Dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(alone.Dc(), 1, 1, nullptr);
+    SetViewportExtEx(alone.Dc(), 4, 4, nullptr);
+    TextOut(alone.Dc(), 2, 2, "I", 1);
+    EXPECT_TRUE(canvas.SamePixels(alone));
+}
+
 TEST_F(DrawTest, JustifiedSpacesMoveTheFollowingText) {
     TextOut(canvas.Dc(), 10, 10, "a b", 3);
     const RECT plain = canvas.InkBox();
