@@ -158,7 +158,8 @@ TEST(RealSamples, CorpusIsThere) {
     EXPECT_GE(LoadSamples().size(), 70u);
 }
 
-// Whether the sample loads and plays, as the player would show it.
+// Whether the GDI stand-in loads and plays the sample. (The player's own
+// metafile loader is more lenient with placeable headers; its tests cover that.)
 bool Draws(const Sample& s) {
     std::vector<BYTE> bytes = ReadFile(s.path);
     metafile_test::DibTarget target(64, 48);
@@ -212,7 +213,7 @@ TEST(RealSamples, FiguresOfTheCorpus) {
     const std::pair<const char*, Figures> expected[] = {
         {"wmf", {19, 2, 0}},
         {"wmf/malformed", {3, 2, 0}},
-        {"emf", {43, 1, 0}},
+        {"emf", {44, 0, 0}},
         {"emf/malformed", {4, 2, 0}},
     };
     for (const auto& [folder, figures] : expected) {
