@@ -11,6 +11,7 @@
 #include "ddraw/PixelBuffer.h"
 #include "ddraw/RefCounted.h"
 #include "ddraw/Session.h"
+#include "platform/DDraw.h"
 
 namespace platform::ddraw {
 
@@ -54,6 +55,8 @@ public:
     // Makes this primary surface what screen and window device contexts
     // draw on, until it is released.
     void BecomeScreen();
+    // The front buffer as 0x00RRGGBB pixels.
+    void ConvertFront(test::PresentedPicture& picture);
 
 private:
     HRESULT BlitFrom(const RECT& dst, Surface& src, const RECT& srcArea, bool keyed);
