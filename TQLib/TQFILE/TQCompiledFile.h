@@ -44,6 +44,9 @@ public:
     bool IsOpen() const { return m_open; }
     bool IsCompressed() const { return m_compressed; }
     uint32_t GetFolderCount() const { return m_folderCount; }
+    // The file the container is read from; a Duplicate of it opens another
+    // reader over the same bytes.
+    TQFile* GetFile() const { return m_file; }
 
 private:
     bool ReadHeader();

@@ -66,3 +66,7 @@ int64_t ZELPartialWin32File::WindowPosition() {
     const auto position = int32_t(SetFilePointer(m_handle, 0, nullptr, FILE_CURRENT));
     return int64_t(position) - m_windowStart;
 }
+
+TQFile* ZELPartialWin32File::Duplicate() {
+    return new ZELPartialWin32File(m_path.GetText(), m_windowStart, m_windowSize);
+}

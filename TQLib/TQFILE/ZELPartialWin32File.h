@@ -16,6 +16,8 @@ public:
     bool Seek(int32_t distance, int origin) override;
     bool GetSizeAndTime(int32_t& size, int32_t& time) override;
     int32_t Tell() override;
+    // The same window of the same file.
+    TQFile* Duplicate() override;
 
     int32_t GetWindowStart() const { return m_windowStart; }
     int32_t GetWindowSize() const { return m_windowSize; }

@@ -105,6 +105,7 @@ public:
 
 private:
     void ReadBody(TQFolderFile& reader, bool followExternal);
+    void ReadRecord(TQFolderFile& reader, bool followExternal);
     void LoadExternalBody(TQFolderFile& reader);
     void ReadFrames(TQFolderFile& reader);
     void ReadLifetime(TQFolderFile& reader);

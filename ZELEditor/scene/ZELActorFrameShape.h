@@ -40,5 +40,14 @@ public:
     int32_t starDepth = 100;
 
 private:
+    // Whether the shape is drawn at natural size and then blitted, for a
+    // frame turned by `turn` degrees.
+    bool NeedsWorkBitmap(int32_t turn) const;
+    void DrawThroughWorkBitmap(TQGfxDC& context, double scale, int32_t x, int32_t y, uint32_t key,
+                               TQPalette* palette);
+    void DrawDirectly(TQGfxDC& context, double scale, int32_t x, int32_t y, const RECT& clip, uint32_t key,
+                      int32_t turn);
+    // Brush, pen and outline of the shape in `shape`, turned by `turn`.
+    void DrawShape(TQGfxDC& dc, RECT shape, int32_t turn, int32_t penWidth, uint32_t key) const;
     bool IsBitmapSized() const { return (flags & (kFixedSize | kPercentSize)) != 0 && !HasFlag(kVectorScale); }
 };

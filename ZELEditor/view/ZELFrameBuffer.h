@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/TQArray.h"
 #include "foundation/TQList.h"
@@ -67,10 +68,11 @@ public:
 private:
     // The slot holding the actor itself (exact) or an actor like it.
     int32_t FindActor(const ZELActor* actor, bool& exact) const;
-    // The strip's size: the frames side by side; false when it is too large.
-    bool MeasureStrip(ZELActor* actor, int32_t& width, int32_t& height) const;
-    TQDXBuffer* CreateStrip(int32_t width, int32_t height);
-    void RenderFrames(ZELActor* actor, TQDXBuffer* strip, int32_t stripWidth, int32_t stripHeight,
+    // Each frame's size at scale 1 and the strip's, the frames side by
+    // side; false when the strip would be too large.
+    bool MeasureStrip(ZELActor* actor, std::vector<SIZE>& sizes, SIZE& stripSize) const;
+    TQDXBuffer* CreateStrip(SIZE size);
+    void RenderFrames(ZELActor* actor, const std::vector<SIZE>& sizes, TQDXBuffer* strip, SIZE stripSize,
                       ActorInfo& info);
 
     TQArray<ActorInfo*, 5> m_actors;
