@@ -2,6 +2,7 @@
 // by the timeline's mode, the sprites' drawing order and the frame step.
 #include <algorithm>
 
+#include "GfxLib/TQDXFlipSurface.h"
 #include "GfxLib/TQDXSurfaceRestoreFailedException.h"
 #include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQGfxSurface.h"
@@ -536,6 +537,9 @@ bool ZELScreenSaverView::FrameStep(bool force) {
         }
     }
     SortSprites();
+    // A display lost to another program ends the frame even when nothing
+    // is drawn in it.
+    if (m_flipSurface) m_flipSurface->CheckLost();
     // Only what is dirty is drawn again; a clean root flips nothing, and the
     // display keeps showing what it shows.
     try {

@@ -43,6 +43,7 @@ void ResetViewFrames() {
 void OnViewFrame() {
     long frame = ++g_viewFrames;
     if (frame > 1) core::StepClock();
+    ddraw::ViewFrameBegins(frame);
     long limit = GetSettings().frames;
     if (limit > 0 && frame >= limit) PostFrameLimitKey();
 }

@@ -115,6 +115,10 @@ bool TakeShownChanged() {
     return changed;
 }
 
+void ViewFrameBegins(long frame) {
+    if (Surface* front = ShownFront().front) front->ViewFrameBegins(frame);
+}
+
 const test::PresentedPicture* ConvertShown() {
     Shown& shown = ShownFront();
     if (shown.front == nullptr) return nullptr;

@@ -24,6 +24,8 @@ void NoteFlipped(Surface* front);
 void ForgetShown(Surface* surface);
 // Whether a flip happened since the last call; clears the mark.
 bool TakeShownChanged();
+// A frame of the view begins on the shown chain.
+void ViewFrameBegins(long frame);
 // The shown front buffer as 0x00RRGGBB pixels, converted now; null when no
 // chain has flipped.
 const test::PresentedPicture* ConvertShown();

@@ -57,6 +57,9 @@ public:
     void BecomeScreen();
     // The front buffer as 0x00RRGGBB pixels.
     void ConvertFront(test::PresentedPicture& picture);
+    // The view's frame `frame` begins on this shown chain: the lost-surface
+    // fault may fall due.
+    void ViewFrameBegins(long frame);
 
 private:
     HRESULT BlitFrom(const RECT& dst, Surface& src, const RECT& srcArea, bool keyed);

@@ -32,6 +32,11 @@ HRESULT Surface::Flip(IDirectDrawSurface2* target, DWORD /*flags*/) {
     return DD_OK;
 }
 
+void Surface::ViewFrameBegins(long frame) {
+    if (session_->config.faults.loseSurfacesAtFlip != frame) return;
+    for (Surface* s : session_->surfaces) s->MarkLost();
+}
+
 void Surface::ConvertFront(test::PresentedPicture& picture) {
     ConvertToXrgb(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), picture.pixels);
     picture.width = Buffer().Width();
