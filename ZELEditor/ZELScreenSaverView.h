@@ -92,6 +92,8 @@ public:
     int32_t GetCurrentSet() const { return m_currentSet; }
     // The live sprites of a set, newest first; empty when it has none.
     std::vector<ZELSprite*> GetSprites(int32_t setIndex) const;
+    // The live sprites of every set.
+    int32_t GetSpriteCount() const;
     // Brings the root's sprites into drawing order by their sort keys.
     void SortSprites();
 

@@ -9,9 +9,11 @@
 
 namespace {
 
+// Never destroyed: factories that are static objects leave it as they go,
+// in whatever order the program ends.
 std::vector<ZELBehaviourFactory*>& Factories() {
-    static std::vector<ZELBehaviourFactory*> factories;
-    return factories;
+    static auto* factories = new std::vector<ZELBehaviourFactory*>;
+    return *factories;
 }
 
 // Each unknown identifier is reported once per process: a show loads its

@@ -132,6 +132,12 @@ std::vector<ZELSprite*> ZELScreenSaverView::GetSprites(int32_t setIndex) const {
     return sprites;
 }
 
+int32_t ZELScreenSaverView::GetSpriteCount() const {
+    int32_t count = 0;
+    for (const auto& info : m_setInfos) count += info->sprites.GetCount();
+    return count;
+}
+
 // ---------------------------------------------------------------- sounds
 
 // The sound player comes with the sound system; until then no entry sounds.

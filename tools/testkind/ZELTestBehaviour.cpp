@@ -62,9 +62,11 @@ void ZELTestBehaviour::Load(TQFolderFile& reader) {
     }
 }
 
-void ZELTestBehaviour::Start(ZELScreenSaverView* view, int32_t /*startTime*/, int32_t /*endTime*/, int32_t now,
+void ZELTestBehaviour::Start(ZELScreenSaverView* view, int32_t startTime, int32_t endTime, int32_t now,
                              const ZELHandover* handover) {
     ++m_starts;
+    m_lastStartTime = startTime;
+    m_lastEndTime = endTime;
     m_startTime = now;
     UpdateScale(view);
     InitDistributions();
@@ -110,9 +112,10 @@ void ZELTestBehaviour::Update(ZELScreenSaverView* /*view*/, int32_t now) {
     }
 }
 
-ZELHandover* ZELTestBehaviour::Stop(ZELScreenSaverView* view, int32_t /*stopTime*/, int32_t /*now*/,
+ZELHandover* ZELTestBehaviour::Stop(ZELScreenSaverView* view, int32_t stopTime, int32_t /*now*/,
                                     bool keepPositions) {
     ++m_stops;
+    m_lastStopTime = stopTime;
     ZELHandover* handover = keepPositions ? new ZELHandover : nullptr;
     for (auto* node = m_sprites.GetFirst(); node && handover; node = node->next)
         handover->Add(node->value->sprite->GetPosition());

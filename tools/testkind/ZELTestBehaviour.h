@@ -45,6 +45,10 @@ public:
     const RECT& GetRegion() const { return m_region; }
     int32_t GetStartCount() const { return m_starts; }
     int32_t GetStopCount() const { return m_stops; }
+    // The arguments of the last Start and Stop.
+    int32_t GetLastStartTime() const { return m_lastStartTime; }
+    int32_t GetLastEndTime() const { return m_lastEndTime; }
+    int32_t GetLastStopTime() const { return m_lastStopTime; }
     int32_t GetSpriteCount() const { return m_sprites.GetCount(); }
 
 private:
@@ -65,6 +69,9 @@ private:
     int32_t m_startTime = 0;
     int32_t m_starts = 0;
     int32_t m_stops = 0;
+    int32_t m_lastStartTime = 0;
+    int32_t m_lastEndTime = 0;
+    int32_t m_lastStopTime = 0;
 };
 
 // Adds the kind to the registered factories (after the product's).
