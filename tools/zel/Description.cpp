@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DescribedActors.h"
 #include "DescribedResources.h"
 #include "JsonNode.h"
 #include "RawFolders.h"
@@ -156,9 +157,10 @@ Document ParseDocument(const JsonNode& root) {
 docwriter::Container BuildFromDescription(const nlohmann::json& description, const std::filesystem::path& baseDir) {
     JsonNode root(description, "");
     root.ExpectObject({"identifier", "version", "settings", "timeline", "spriteSets",
-                       "background", "foreground", "resources", "folders"});
+                       "background", "foreground", "resources", "folders", "actorFolders"});
     docwriter::Container container = docwriter::BuildDocument(ParseDocument(root));
     if (root.Has("resources")) AddDescribedResources(root.Child("resources"), baseDir, container);
+    if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container);
     if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);
     return container;
 }

@@ -1,0 +1,91 @@
+// Actor records described in JSON and packed by the zel tool read back as
+// the description says.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "SceneFixtures.h"
+#include "scene/ZELActorFrameImage.h"
+
+namespace scene_test {
+namespace {
+
+class ActorDescriptionTest : public SceneTest {
+protected:
+    // Packs `json` into `name` and returns zel's exit code.
+    int Pack(const std::string& json, const std::string& name) {
+        const std::string description = dir.File("description.json");
+        std::ofstream(description) << json;
+        const std::string command = std::string(ZEL_TOOL_PATH) + " pack '" + description + "' '" + dir.File(name) +
+                                    "' 2>'" + dir.File("stderr.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Errors() const {
+        std::ifstream in(dir.File("stderr.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The actor record in `folder` of the packed file.
+    bool ReadPacked(ZELActor& actor, const std::string& name, int32_t folder) {
+        ZELCompileFile file(new TQWin32File(dir.File(name).c_str()));
+        if (!file.Open(false, false)) return false;
+        {
+            ZELKeyedFolder record(file, folder);
+            actor.Load(file);
+        }
+        file.Close();
+        return true;
+    }
+};
+
+TEST_F(ActorDescriptionTest, PackedActorsReadBackAsDescribed) {
+    ASSERT_EQ(Pack(R"({
+      "actorFolders": [
+        { "folder": 20, "actor": {
+            "hasLifetime": true, "fixedLifetime": 1, "lifetimeMs": 900,
+            "frames": [
+              { "shape": "block", "flags": 65, "sizeX": 30, "sizeY": 20, "fillColour": 255, "duration": 70 },
+              { "type": "image", "image": { "folder": 40, "transparentColour": -2 }, "flags": 260, "angle": 90 },
+              { "shape": "star", "points": 6, "starDepth": 50, "offset": [4, -4], "flags": 32 },
+              { "type": "text", "rtf": "{\\rtf1 x}", "wrapWidth": 64 }
+            ] } },
+        { "folder": 22, "actor": { "libraryRef": { "folder": 20 }, "frames": [ { "shape": "circle" } ] } }
+      ]
+    })", "actors.scr"), 0) << Errors();
+    ZELActor actor;
+    ASSERT_TRUE(ReadPacked(actor, "actors.scr", 20));
+    ASSERT_EQ(actor.GetFrameCount(), 4);
+    EXPECT_EQ(actor.GetLifetimeMs(), 900);
+    EXPECT_TRUE(actor.HasFixedLifetime());
+    auto* block = static_cast<ZELActorFrameShape*>(actor.GetFrame(0));
+    EXPECT_EQ(block->shapeType, ZELActorFrameShape::kBlock);
+    EXPECT_EQ(block->sizeX, 30);
+    EXPECT_EQ(block->duration, 70);
+    auto* image = static_cast<ZELActorFrameImage*>(actor.GetFrame(1));
+    EXPECT_EQ(image->GetType(), ZELActorFrame::kImage);
+    EXPECT_EQ(image->source.Folder, 40);
+    EXPECT_EQ(image->source.TransparentColour, -2);
+    EXPECT_EQ(image->angle, 90);
+    auto* star = static_cast<ZELActorFrameShape*>(actor.GetFrame(2));
+    EXPECT_EQ(star->points, 6);
+    EXPECT_EQ(star->offsetY, -4);
+    EXPECT_EQ(actor.GetFrame(3)->GetType(), ZELActorFrame::kText);
+
+    ZELActor external;
+    ASSERT_TRUE(ReadPacked(external, "actors.scr", 22));
+    EXPECT_EQ(external.GetFrameCount(), 1);
+    EXPECT_EQ(external.GetLibraryRef().Folder, 20);
+}
+
+TEST_F(ActorDescriptionTest, MistakesNameTheirPath) {
+    EXPECT_EQ(Pack(R"({"actorFolders": [{"folder": 20, "actor": {"frames": [{"colour": 1}]}}]})", "bad.scr"), 1);
+    EXPECT_NE(Errors().find("actorFolders[0].actor.frames[0]"), std::string::npos) << Errors();
+    EXPECT_EQ(Pack(R"({"actorFolders": [{"folder": 20, "actor": {"frames": [{"shape": "hexagon"}]}}]})", "bad.scr"), 1);
+    EXPECT_NE(Errors().find("frames[0].shape"), std::string::npos) << Errors();
+    EXPECT_EQ(Pack(R"({"actorFolders": [{"folder": 3, "actor": {}}]})", "bad.scr"), 1);
+    EXPECT_NE(Errors().find("actorFolders[0].folder"), std::string::npos) << Errors();
+}
+
+}  // namespace
+}  // namespace scene_test
