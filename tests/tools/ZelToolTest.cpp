@@ -103,7 +103,7 @@ TEST_F(ZelTool, PacksEveryKeyOfTheDescription) {
                                             "C:\\full.scr", 1, "cap", 10};
     document.timeline = docwriter::Timeline{2, 9000, false, 7, {{{0, 0}, {1, 2500}}, {}}};
     document.spriteSetCount = 2;
-    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00")};
+    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00"), {}, false};
     document.foreground.reset();
     docwriter::Container expected = docwriter::BuildDocument(document);
     docwriter::Folder& raw = expected.AddFolder(9).OverrideKey(Hex("0900")).OverrideSize(99);
