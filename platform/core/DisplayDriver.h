@@ -38,6 +38,9 @@ struct DisplayDriver {
     // At the end of a view frame: whether the picture is to be converted and
     // presented (`changed`: a flip happened since the last frame).
     bool (*wantsFrame)(long frameIndex, bool changed);
+    // As present, for a frame of which only rows top to bottom - 1 differ
+    // from the last one presented. Null: present is used.
+    void (*presentRows)(const uint32_t* pixels, int width, int height, int pitch, int top, int bottom);
     // After it, presented or not: waits for the display's next refresh.
     // Null: nothing to wait for.
     void (*frameShown)(bool presented);

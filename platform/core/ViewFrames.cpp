@@ -68,7 +68,12 @@ void EndViewFrame() {
     bool presented = false;
     if (driver.wantsFrame(index, changed)) {
         if (const test::PresentedPicture* picture = ddraw::ConvertShown()) {
-            driver.present(picture->pixels.data(), picture->width, picture->height, picture->width * 4, index);
+            const ddraw::RowRange rows = ddraw::ShownRows();
+            if (driver.presentRows)
+                driver.presentRows(picture->pixels.data(), picture->width, picture->height, picture->width * 4,
+                                   rows.top, rows.bottom);
+            else
+                driver.present(picture->pixels.data(), picture->width, picture->height, picture->width * 4, index);
             presented = true;
         }
     }

@@ -37,10 +37,12 @@ void Surface::ViewFrameBegins(long frame) {
     for (Surface* s : session_->surfaces) s->MarkLost();
 }
 
-void Surface::ConvertFront(test::PresentedPicture& picture) {
-    ConvertToXrgb(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), picture.pixels);
+RowRange Surface::ConvertFront(test::PresentedPicture& picture, ShownCopy& copy) {
+    RowRange rows = ConvertChangedRows(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), copy,
+                                       picture.pixels);
     picture.width = Buffer().Width();
     picture.height = Buffer().Height();
+    return rows;
 }
 
 void Surface::Present(bool refresh) {

@@ -167,6 +167,7 @@ const DisplayDriver kHeadlessDriver = {
     headless::MsUntilInput,
     headless::Present,
     headless::WantsFrame,
+    nullptr,  // every dumped picture is written whole
     nullptr,  // frames follow each other as fast as they are made
     nullptr,  // no boxes: the line on standard error is all
     headless::ShowCursorState,

@@ -303,6 +303,28 @@ void Present(const uint32_t* pixels, int width, int height, int pitch, long /*fr
     SDL_RenderPresent(s.renderer);
 }
 
+// Uploads only the rows that changed since the last picture; a picture
+// with no changed row leaves the screen as it is.
+void PresentRows(const uint32_t* pixels, int width, int height, int pitch, int top, int bottom) {
+    SdlState& s = State();
+    if (!s.ready || !s.renderer) return;
+    const bool whole = !s.presentedOnce || !s.texture || s.textureWidth != width || s.textureHeight != height;
+    if (whole) {
+        Present(pixels, width, height, pitch, 0);
+        return;
+    }
+    if (top >= bottom) return;
+    SDL_Rect rows{0, top, width, bottom - top};
+    SDL_UpdateTexture(s.texture, &rows, pixels + size_t(top) * size_t(pitch / 4), pitch);
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight);
+    SDL_Rect target = FitKeepingAspect(width, height, outWidth, outHeight);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
+    SDL_RenderPresent(s.renderer);
+}
+
 // Only a picture a flip changed is converted and uploaded; an unchanged one
 // stays on the screen as it is.
 bool WantsFrame(long /*frameIndex*/, bool changed) {
@@ -366,6 +388,7 @@ const DisplayDriver kSdlDriver = {
     sdl::MsUntilInput,
     sdl::Present,
     sdl::WantsFrame,
+    sdl::PresentRows,
     sdl::FrameShown,
     sdl::ShowMessageBox,
     sdl::ShowCursorState,
