@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZELPlayerObserver.h"
 #include "ZELPlayerStrings.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
@@ -89,11 +90,13 @@ void ZELPlayerApp::Go(HINSTANCE instance, const char* path, HWND parent) {
         std::fprintf(stderr, "zelplayer: %s\n", m_loadFailure.c_str());
         std::fflush(stderr);
         TQString text(IDS_NOT_VALID_SCR);
+        if (m_observer) m_observer->DocumentLoaded(false, text.GetText());
         MessageBox(nullptr, text.GetText(), "Sorvanel", MB_OK | MB_ICONWARNING);
         PostQuitMessage(0);
         TidyUp();
         return;
     }
+    if (m_observer) m_observer->DocumentLoaded(true, "");
     m_view = new ZELScreenSaverPlayerView(parent, false);
     SetActiveWindow(m_view->GetWindow());
     m_view->Attach(m_document);
@@ -187,6 +190,7 @@ void ZELPlayerApp::RunMessageLoop() {
                 frameFailed = true;
                 break;
             }
+            if (m_observer) m_observer->FrameDone(*m_view);
         }
         if (!m_view) return;
         if (frameFailed) {

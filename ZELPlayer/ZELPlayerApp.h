@@ -9,6 +9,7 @@
 #include "foundation/TQUpdateTargetList.h"
 #include "platform/Win32.h"
 
+class ZELPlayerObserver;
 class ZELScreenSaverPlayerView;
 struct TQLoadFailure;
 
@@ -55,6 +56,9 @@ public:
 
     // The start of play: from now on the input rules count.
     void ArmInputRules();
+    // Not owned; null: nobody listens. The player's own behaviour (its exit
+    // code among it) does not change.
+    void SetObserver(ZELPlayerObserver* observer) { m_observer = observer; }
 
 private:
     void Refuse(UINT textId);
@@ -70,6 +74,7 @@ private:
     DWORD m_startTime = 0;
     int m_mouseMoveAllowance = 0;
     std::string m_loadFailure;
+    ZELPlayerObserver* m_observer = nullptr;
 };
 
 // The entry point: the whole command line is the path of the document; an

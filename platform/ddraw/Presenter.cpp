@@ -1,5 +1,9 @@
 #include "ddraw/Presenter.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "ddraw/Surface.h"
 #include "gdi/Surface.h"
 #include "platform/Platform.h"
 
@@ -10,6 +14,19 @@ namespace {
 test::PresentedPicture& LastPicture() {
     static test::PresentedPicture picture;
     return picture;
+}
+
+struct Shown {
+    Surface* front = nullptr;  // not owned
+    bool changed = false;      // flipped since the display last took it
+    bool converted = false;    // LastPicture holds the front as it is
+    ShownCopy copy;            // the front's rows as LastPicture shows them
+    RowRange rows{0, 0};       // the rows the last conversion changed
+};
+
+Shown& ShownFront() {
+    static Shown shown;
+    return shown;
 }
 
 // A 5- or 6-bit channel widened by repeating its top bits, so white stays white.
@@ -52,28 +69,69 @@ const std::array<PALETTEENTRY, 256>& DefaultPalette() {
     return palette;
 }
 
-void ConvertToXrgb(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette,
-                   std::vector<uint32_t>& out) {
-    int width = buffer.Width();
-    out.resize(size_t(width) * size_t(buffer.Height()));
+namespace {
+
+std::array<uint32_t, 256> ColoursOf(const std::array<PALETTEENTRY, 256>& palette) {
     std::array<uint32_t, 256> colours;
     for (size_t i = 0; i < colours.size(); ++i)
         colours[i] = uint32_t(palette[i].peRed) << 16 | uint32_t(palette[i].peGreen) << 8 | palette[i].peBlue;
+    return colours;
+}
+
+void ConvertRow(const PixelBuffer& buffer, int y, const std::array<uint32_t, 256>& colours, uint32_t* d) {
+    const uint8_t* s = buffer.Row(y);
+    const int width = buffer.Width();
     const PixelFormat& format = buffer.Format();
-    for (int y = 0; y < buffer.Height(); ++y) {
-        const uint8_t* s = buffer.Row(y);
-        uint32_t* d = out.data() + size_t(y) * size_t(width);
-        switch (format.bitsPerPixel) {
-        case 8: Row8(s, width, colours, d); break;
-        case 16: format.greenMask == 0x07E0 ? Row16<true>(s, width, d) : Row16<false>(s, width, d); break;
-        case 24: Row24(s, width, d); break;
-        default: Row32(s, width, d); break;
-        }
+    switch (format.bitsPerPixel) {
+    case 8: Row8(s, width, colours, d); break;
+    case 16: format.greenMask == 0x07E0 ? Row16<true>(s, width, d) : Row16<false>(s, width, d); break;
+    case 24: Row24(s, width, d); break;
+    default: Row32(s, width, d); break;
     }
+}
+
+}  // namespace
+
+void ConvertToXrgb(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette,
+                   std::vector<uint32_t>& out) {
+    const int width = buffer.Width();
+    out.resize(size_t(width) * size_t(buffer.Height()));
+    const std::array<uint32_t, 256> colours = ColoursOf(palette);
+    for (int y = 0; y < buffer.Height(); ++y) ConvertRow(buffer, y, colours, out.data() + size_t(y) * size_t(width));
+}
+
+RowRange ConvertChangedRows(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette,
+                            ShownCopy& copy, std::vector<uint32_t>& out) {
+    const int width = buffer.Width();
+    const int height = buffer.Height();
+    const size_t rowBytes = size_t(width) * size_t(buffer.Format().BytesPerPixel());
+    const bool fresh = copy.width != width || copy.height != height || copy.rowBytes != rowBytes ||
+                       std::memcmp(copy.palette.data(), palette.data(), sizeof(PALETTEENTRY) * palette.size()) != 0;
+    if (fresh) {
+        copy.width = width;
+        copy.height = height;
+        copy.rowBytes = rowBytes;
+        copy.palette = palette;
+        copy.rows.assign(rowBytes * size_t(height), 0);
+        out.resize(size_t(width) * size_t(height));
+    }
+    const std::array<uint32_t, 256> colours = ColoursOf(palette);
+    RowRange changed{height, 0};
+    for (int y = 0; y < height; ++y) {
+        uint8_t* kept = copy.rows.data() + rowBytes * size_t(y);
+        if (!fresh && std::memcmp(kept, buffer.Row(y), rowBytes) == 0) continue;
+        std::memcpy(kept, buffer.Row(y), rowBytes);
+        ConvertRow(buffer, y, colours, out.data() + size_t(y) * size_t(width));
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return changed;
 }
 
 void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette, bool refresh) {
     test::PresentedPicture& picture = LastPicture();
+    ShownFront().converted = false;
+    ShownFront().copy = ShownCopy{};  // the picture no longer matches the copy
     ConvertToXrgb(buffer, palette, picture.pixels);
     picture.width = buffer.Width();
     picture.height = buffer.Height();
@@ -83,8 +141,48 @@ void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256
         platform::Present(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
 }
 
+RowRange ShownRows() { return ShownFront().rows; }
+
+void NoteFlipped(Surface* front) {
+    Shown& shown = ShownFront();
+    shown.front = front;
+    shown.changed = true;
+    shown.converted = false;
+}
+
+void ForgetShown(Surface* surface) {
+    Shown& shown = ShownFront();
+    if (shown.front == surface) shown = Shown{};
+}
+
+bool TakeShownChanged() {
+    Shown& shown = ShownFront();
+    bool changed = shown.changed;
+    shown.changed = false;
+    return changed;
+}
+
+void ViewFrameBegins(long frame) {
+    if (Surface* front = ShownFront().front) front->ViewFrameBegins(frame);
+}
+
+const test::PresentedPicture* ConvertShown() {
+    Shown& shown = ShownFront();
+    if (shown.front == nullptr) return nullptr;
+    test::PresentedPicture& picture = LastPicture();
+    if (!shown.converted) {
+        shown.rows = shown.front->ConvertFront(picture, shown.copy);
+        shown.converted = true;
+    }
+    return &picture;
+}
+
 }  // namespace platform::ddraw
 
 namespace platform::test {
-const PresentedPicture& LastDirectDrawPicture() { return ddraw::LastPicture(); }
+const PresentedPicture& LastDirectDrawPicture() {
+    // A flip converts nothing; the picture is made when it is looked at.
+    ddraw::ConvertShown();
+    return ddraw::LastPicture();
+}
 }  // namespace platform::test

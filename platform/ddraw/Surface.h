@@ -9,8 +9,10 @@
 
 #include "ddraw/Palette.h"
 #include "ddraw/PixelBuffer.h"
+#include "ddraw/Presenter.h"
 #include "ddraw/RefCounted.h"
 #include "ddraw/Session.h"
+#include "platform/DDraw.h"
 
 namespace platform::ddraw {
 
@@ -54,6 +56,12 @@ public:
     // Makes this primary surface what screen and window device contexts
     // draw on, until it is released.
     void BecomeScreen();
+    // The front buffer as 0x00RRGGBB pixels, converting only the rows that
+    // differ from `copy`; returns them.
+    RowRange ConvertFront(test::PresentedPicture& picture, ShownCopy& copy);
+    // The view's frame `frame` begins on this shown chain: the lost-surface
+    // fault may fall due.
+    void ViewFrameBegins(long frame);
 
 private:
     HRESULT BlitFrom(const RECT& dst, Surface& src, const RECT& srcArea, bool keyed);

@@ -27,8 +27,22 @@ HRESULT Surface::Flip(IDirectDrawSurface2* target, DWORD /*flags*/) {
         return DDERR_SURFACELOST;
     }
     std::rotate(chain_->buffers.begin(), chain_->buffers.begin() + 1, chain_->buffers.end());
-    Present();
+    // Shown at the end of the view's frame, as the display refreshes.
+    NoteFlipped(this);
     return DD_OK;
+}
+
+void Surface::ViewFrameBegins(long frame) {
+    if (session_->config.faults.loseSurfacesAtFlip != frame) return;
+    for (Surface* s : session_->surfaces) s->MarkLost();
+}
+
+RowRange Surface::ConvertFront(test::PresentedPicture& picture, ShownCopy& copy) {
+    RowRange rows = ConvertChangedRows(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), copy,
+                                       picture.pixels);
+    picture.width = Buffer().Width();
+    picture.height = Buffer().Height();
+    return rows;
 }
 
 void Surface::Present(bool refresh) {

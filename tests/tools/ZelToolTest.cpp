@@ -152,7 +152,7 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
          "timeline.eventLists[0]: expected an array"},
         {R"({"timeline": {"mode": 2, "eventLists": [[{"kind": 0}]]}})",
          "timeline.eventLists[0][0].time: missing"},
-        {R"({"spriteSets": [{}]})", "spriteSets[0]: sprite-set records cannot be described yet"},
+        {R"({"spriteSets": [{"behaviour": {"classId": "wobble"}}]})", "spriteSets[0].behaviour.classId: expected a behaviour name"},
         {R"({"spriteSets": 4294967296})",
          "spriteSets: 4294967296 is out of range (0 to 4294967295)"},
         {R"({"background": {"record": "0g"}})", "background.record: expected pairs of hex digits"},

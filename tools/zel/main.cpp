@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "RenderCommand.h"
 
 namespace {
 
@@ -13,11 +14,14 @@ constexpr int kUsageExit = 2;
 constexpr const char* kUsage =
     "usage: zel pack DESCRIPTION.json OUT\n"
     "       zel embed DOC OUT [--player PATH]\n"
+    "       zel render DOC --out DIR [--frames N] [--step MS] [--seed S] [--every K]\n"
+    "                  [--screen WxHxBPP] [--modes LIST]\n"
     "       zel --help | --version\n"
     "\n"
     "pack   builds a document from a JSON description\n"
     "embed  writes OUT: the player's program file, DOC, then the trailer that\n"
-    "       lets the player find DOC; the player defaults to zelplayer beside zel\n";
+    "       lets the player find DOC; the player defaults to zelplayer beside zel\n"
+    "render plays DOC on the headless display and writes its frames to DIR\n";
 
 // A mistake in the arguments: the usage goes with the error, on stderr.
 int Usage() {
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     }
     if (command == "pack") return args.size() == 2 ? zel::Pack(args[0], args[1]) : Usage();
     if (command == "embed") return RunEmbed(args);
+    if (command == "render") return zel::Render(args);
     std::cerr << "zel: unknown command " << command << "\n";
     return Usage();
 }
