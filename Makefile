@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             fonts-wine \
             libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-14-dev \
-            xvfb xauth xdotool
+            xvfb xauth xdotool unrtf
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := build/release/demo.scr
