@@ -160,7 +160,7 @@ docwriter::Container BuildFromDescription(const nlohmann::json& description, con
                        "background", "foreground", "resources", "folders", "actorFolders"});
     docwriter::Container container = docwriter::BuildDocument(ParseDocument(root));
     if (root.Has("resources")) AddDescribedResources(root.Child("resources"), baseDir, container);
-    if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container);
+    if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container, baseDir);
     if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);
     return container;
 }
