@@ -122,7 +122,7 @@ void TQGfxDC::FillRect(const RECT& rect, uint32_t colour) {
     const RECT r = ToDevice(rect);
     if (m_dc[kColour] != nullptr) {
         ::SetBkColor(m_dc[kColour], colour);
-        ExtTextOut(m_dc[kColour], 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+        ::ExtTextOut(m_dc[kColour], 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     }
     // The whole rectangle is covered, so the alpha gets a white fill with no
     // outline in whatever pen happens to be selected.
@@ -250,6 +250,16 @@ void TQGfxDC::SetBkColor(uint32_t colour) {
     m_bkColour = colour;
     if (m_dc[kColour] != nullptr) ::SetBkColor(m_dc[kColour], colour);
     if (m_dc[kAlpha] != nullptr) ::SetBkColor(m_dc[kAlpha], kWhite);
+}
+
+void TQGfxDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, int count,
+                         const int* advances) {
+    if (count < 0) return;
+    const RECT moved = rect ? ToDevice(*rect) : RECT{0, 0, 0, 0};
+    for (HDC dc : m_dc)
+        if (dc != nullptr)
+            ::ExtTextOut(dc, x - m_origin.x, y - m_origin.y, options, rect ? &moved : nullptr, text, UINT(count),
+                         advances);
 }
 
 void TQGfxDC::TextOut(int x, int y, const char* text, int count) {

@@ -66,6 +66,9 @@ public:
     uint32_t GetTextColor() const { return m_textColour; }  // the last set
     uint32_t GetBkColor() const { return m_bkColour; }
     void TextOut(int x, int y, const char* text, int count);
+    // With ETO_OPAQUE `rect` is filled first; `advances` (may be null) give
+    // each character's advance.
+    void ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, int count, const int* advances);
     // Each pixel under the glyphs becomes the inverse of what was there.
     SIZE TextOutInverted(int x, int y, const char* text, int count);
 

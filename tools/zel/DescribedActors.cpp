@@ -1,9 +1,11 @@
 #include "DescribedActors.h"
 
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include "DescribedResources.h"
+#include "docwriter/FileIo.h"
 
 namespace zel {
 
@@ -77,8 +79,20 @@ void ParseShape(const JsonNode& node, docwriter::Frame& frame) {
         frame.shapeFieldCount = static_cast<int>(node.Child("shapeFields").Integer(0, docwriter::kShapeFieldCount));
 }
 
-void ParseText(const JsonNode& node, docwriter::Frame& frame) {
+// The rich text inline ("rtf") or as the bytes of a file ("rtfFile").
+void ParseText(const JsonNode& node, const std::filesystem::path& baseDir, docwriter::Frame& frame) {
+    if (node.Has("rtf") && node.Has("rtfFile")) node.Fail("expected \"rtf\" or \"rtfFile\", not both");
     frame.rtf = node.StringOr("rtf", frame.rtf);
+    if (node.Has("rtfFile")) {
+        const JsonNode file = node.Child("rtfFile");
+        const std::filesystem::path resolved = baseDir / file.String();
+        try {
+            const std::vector<std::uint8_t> bytes = docwriter::ReadFile(resolved);
+            frame.rtf.assign(bytes.begin(), bytes.end());
+        } catch (const std::system_error& e) {
+            file.Fail("cannot read " + resolved.string() + ": " + e.code().message());
+        }
+    }
     frame.wrapWidth = node.IntegerOr("wrapWidth", frame.wrapWidth);
     frame.backgroundColour = Colour(node, "backgroundColour", frame.backgroundColour);
     if (node.Has("textFields"))
@@ -87,27 +101,27 @@ void ParseText(const JsonNode& node, docwriter::Frame& frame) {
 
 }  // namespace
 
-docwriter::Frame ParseFrame(const JsonNode& node) {
+docwriter::Frame ParseFrame(const JsonNode& node, const std::filesystem::path& baseDir) {
     node.ExpectObject({"type", "duration", "flags", "sizeX", "sizeY", "angle", "percent", "sourceRect", "offset",
-                       "baseFields", "image", "rtf", "wrapWidth", "backgroundColour", "textFields", "shape", "width",
+                       "baseFields", "image", "rtf", "rtfFile", "wrapWidth", "backgroundColour", "textFields", "shape", "width",
                        "height", "fillColour", "lineWidth", "lineColour", "points", "starDepth", "shapeFields"});
     docwriter::Frame frame;
     if (node.Has("type")) frame.type = FrameTypeOf(node.Child("type"));
     ParseBase(node, frame);
     if (node.Has("image")) frame.source = ParseImageRef(node.Child("image"));
-    ParseText(node, frame);
+    ParseText(node, baseDir, frame);
     ParseShape(node, frame);
     return frame;
 }
 
-docwriter::Actor ParseActor(const JsonNode& node) {
+docwriter::Actor ParseActor(const JsonNode& node, const std::filesystem::path& baseDir) {
     node.ExpectObject({"external", "libraryRef", "frameCount", "frames", "hasLifetime", "fixedLifetime",
                        "lifetimeMs", "randomExtraLifetime", "randomExtraRange", "fields"});
     docwriter::Actor actor;
     actor.external = node.BooleanOr("external", node.Has("libraryRef"));
     if (node.Has("libraryRef")) actor.libraryRef = ParseImageRef(node.Child("libraryRef"));
     if (node.Has("frames"))
-        for (const JsonNode& frame : node.Child("frames").Elements()) actor.frames.push_back(ParseFrame(frame));
+        for (const JsonNode& frame : node.Child("frames").Elements()) actor.frames.push_back(ParseFrame(frame, baseDir));
     if (node.Has("frameCount")) actor.declaredFrameCount = node.IntegerOr<std::int32_t>("frameCount", 0);
     actor.hasLifetime = node.BooleanOr("hasLifetime", actor.hasLifetime);
     actor.fixedLifetime = node.IntegerOr("fixedLifetime", actor.fixedLifetime);
@@ -119,7 +133,8 @@ docwriter::Actor ParseActor(const JsonNode& node) {
     return actor;
 }
 
-void AddDescribedActorFolders(const JsonNode& folders, std::uint32_t version, docwriter::Container& container) {
+void AddDescribedActorFolders(const JsonNode& folders, std::uint32_t version, docwriter::Container& container,
+                              const std::filesystem::path& baseDir) {
     for (const JsonNode& element : folders.Elements()) {
         element.ExpectObject({"folder", "actor"});
         for (const char* key : {"folder", "actor"})
@@ -127,7 +142,7 @@ void AddDescribedActorFolders(const JsonNode& folders, std::uint32_t version, do
         const auto number = element.IntegerOr<std::uint32_t>("folder", 0);
         if (container.FindFolder(number) != nullptr)
             element.Child("folder").Fail("folder " + std::to_string(number) + " is written twice");
-        docwriter::AddActor(container.AddFolder(number), ParseActor(element.Child("actor")), version);
+        docwriter::AddActor(container.AddFolder(number), ParseActor(element.Child("actor"), baseDir), version);
     }
 }
 

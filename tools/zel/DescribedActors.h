@@ -3,17 +3,21 @@
 // that actors may name).
 #pragma once
 
+#include <filesystem>
+
 #include "JsonNode.h"
 #include "docwriter/Actors.h"
 #include "docwriter/Container.h"
 
 namespace zel {
 
-docwriter::Frame ParseFrame(const JsonNode& node);
-docwriter::Actor ParseActor(const JsonNode& node);
+// Files that frames name ("rtfFile") are found relative to `baseDir`.
+docwriter::Frame ParseFrame(const JsonNode& node, const std::filesystem::path& baseDir = {});
+docwriter::Actor ParseActor(const JsonNode& node, const std::filesystem::path& baseDir = {});
 
 // "actorFolders": [{"folder": N, "actor": {...}}]: each actor's record as
 // the content of top-level folder N.
-void AddDescribedActorFolders(const JsonNode& folders, std::uint32_t version, docwriter::Container& container);
+void AddDescribedActorFolders(const JsonNode& folders, std::uint32_t version, docwriter::Container& container,
+                              const std::filesystem::path& baseDir = {});
 
 }  // namespace zel

@@ -164,7 +164,7 @@ docwriter::Container BuildFromDescription(const nlohmann::json& description, con
     if (root.Has("spriteSets") && root.Child("spriteSets").IsArray())
         docwriter::AddSpriteSetsFolder(container, ParseSpriteSets(root.Child("spriteSets")));
     if (root.Has("resources")) AddDescribedResources(root.Child("resources"), baseDir, container);
-    if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container);
+    if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container, baseDir);
     if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);
     return container;
 }

@@ -327,6 +327,7 @@ constexpr BYTE EASTEUROPE_CHARSET = 238;
 constexpr BYTE OEM_CHARSET = 255;
 
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE OUT_TT_ONLY_PRECIS = 7;  // outline fonts only
 constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE NONANTIALIASED_QUALITY = 3;

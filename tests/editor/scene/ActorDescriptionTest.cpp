@@ -7,6 +7,7 @@
 
 #include "SceneFixtures.h"
 #include "scene/ZELActorFrameImage.h"
+#include "scene/ZELActorFrameText.h"
 
 namespace scene_test {
 namespace {
@@ -76,6 +77,36 @@ TEST_F(ActorDescriptionTest, PackedActorsReadBackAsDescribed) {
     ASSERT_TRUE(ReadPacked(external, "actors.scr", 22));
     EXPECT_EQ(external.GetFrameCount(), 1);
     EXPECT_EQ(external.GetLibraryRef().Folder, 20);
+}
+
+// Inline or from a file beside the description, the bytes are kept as
+// they are: a byte above 127 stays one byte.
+TEST_F(ActorDescriptionTest, TextFramesTakeTheirRtfInlineOrFromAFile) {
+    {
+        std::ofstream out(dir.File("title.rtf"), std::ios::binary);
+        out << "{\\rtf1\\ansi\\qc caf\xE9\\par}";
+    }
+    ASSERT_EQ(Pack(R"({"actorFolders": [{"folder": 20, "actor": {"frames": [
+              { "type": "text", "rtf": "{\\rtf1\\ansi\\b inline}" },
+              { "type": "text", "rtfFile": "title.rtf", "wrapWidth": 100 } ] } }]})",
+                   "text.scr"),
+              0)
+        << Errors();
+    ZELActor actor;
+    ASSERT_TRUE(ReadPacked(actor, "text.scr", 20));
+    ASSERT_EQ(actor.GetFrameCount(), 2);
+    auto* inline_ = static_cast<ZELActorFrameText*>(actor.GetFrame(0));
+    EXPECT_STREQ(inline_->rtfText.GetText(), "{\\rtf1\\ansi\\b inline}");
+    EXPECT_TRUE(inline_->GetRichText().GetRuns().front().format->Resolved().bold);
+    auto* fromFile = static_cast<ZELActorFrameText*>(actor.GetFrame(1));
+    EXPECT_STREQ(fromFile->rtfText.GetText(), "{\\rtf1\\ansi\\qc caf\xE9\\par}");
+    EXPECT_EQ(fromFile->GetRichText().GetRuns().front().text, "caf\xE9\n");
+
+    EXPECT_EQ(Pack(R"({"actorFolders": [{"folder": 20, "actor": {"frames": [
+              { "type": "text", "rtfFile": "missing.rtf" } ] } }]})", "bad.scr"), 1);
+    EXPECT_NE(Errors().find("frames[0].rtfFile"), std::string::npos) << Errors();
+    EXPECT_EQ(Pack(R"({"actorFolders": [{"folder": 20, "actor": {"frames": [
+              { "type": "text", "rtf": "x", "rtfFile": "title.rtf" } ] } }]})", "bad.scr"), 1);
 }
 
 TEST_F(ActorDescriptionTest, MistakesNameTheirPath) {
