@@ -9,7 +9,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-14-dev \
             xvfb xauth xdotool \
-            python3-pil
+            python3-pil \
+            libjpeg62-turbo-dev libjpeg-turbo-progs
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := build/release/demo.scr

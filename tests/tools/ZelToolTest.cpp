@@ -160,7 +160,7 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
          "folders[0].number: folder 3 is already in the document"},
         {R"({"folders": [{"items": []}]})", "folders[0].number: missing"},
         {R"({"resources": [{"folder": 9, "format": "gif", "file": "a.gif"}]})",
-         "resources[0].format: expected \"dib\", \"metafile\", \"wave\" or \"midi\""},
+         "resources[0].format: expected \"dib\", \"metafile\", \"wave\", \"midi\" or \"layered\""},
         {R"({"resources": [{"folder": 9, "format": "dib"}]})", "resources[0].file: missing"},
         {R"({"resources": [{"folder": 3, "format": "wave", "file": "bad.json"}]})",
          "resources[0].folder: folder 3 is written twice"},
