@@ -86,9 +86,12 @@ bool ChooseOutput(jpeg_decompress_struct& info, const TQMaskDIBBuffer& target, S
 }
 
 // The decode proper. Returns false, with the decompressor destroyed, on any
-// refusal or library error.
-bool DecodeRows(const uint8_t* data, size_t size, const TQMaskDIBBuffer& target, Shape& shape,
+// refusal or library error. An empty target is created and decoded into
+// directly (and emptied again on failure); an existing one gets its rows
+// in `rows` only.
+bool DecodeRows(const uint8_t* data, size_t size, TQMaskDIBBuffer& target, Shape& shape,
                 std::vector<uint8_t>& rows) {
+    const bool direct = target.IsEmpty();
     jpeg_decompress_struct info;
     JumpingErrorManager errors;
     jpeg_source_mgr source;
@@ -97,6 +100,7 @@ bool DecodeRows(const uint8_t* data, size_t size, const TQMaskDIBBuffer& target,
     errors.base.output_message = DiscardMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
+        if (direct) target.Clear();
         return false;
     }
     // The 6b interface: the macro passes the library's own version and the
@@ -114,9 +118,13 @@ bool DecodeRows(const uint8_t* data, size_t size, const TQMaskDIBBuffer& target,
         return false;
     }
     const size_t rowBytes = size_t(shape.width) * size_t(shape.bytesPerPixel);
-    rows.resize(rowBytes * size_t(shape.height));
+    if (direct ? !target.Create(shape.width, shape.height, 24, nullptr) : (rows.resize(rowBytes * size_t(shape.height)), false)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rows.data() + rowBytes * info.output_scanline;
+        JSAMPROW row = direct ? target.PixelAddress(0, int(info.output_scanline), nullptr)
+                              : rows.data() + rowBytes * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -130,8 +138,9 @@ bool TQDecodeJpeg(const uint8_t* data, size_t size, TQMaskDIBBuffer& target) {
     if (data == nullptr || size == 0) return false;
     Shape shape;
     std::vector<uint8_t> rows;
+    const bool direct = target.IsEmpty();
     if (!DecodeRows(data, size, target, shape, rows)) return false;
-    if (target.IsEmpty() && !target.Create(shape.width, shape.height, 24, nullptr)) return false;
+    if (direct) return true;
     const size_t rowBytes = size_t(shape.width) * size_t(shape.bytesPerPixel);
     for (int y = 0; y < shape.height; ++y)
         std::memcpy(target.PixelAddress(0, y, nullptr), rows.data() + rowBytes * size_t(y), rowBytes);
