@@ -10,7 +10,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             clang libclang-rt-14-dev \
             xvfb xauth xdotool \
             python3-pil \
-            unrtf
+            unrtf \
+            libjpeg62-turbo-dev libjpeg-turbo-progs
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := build/release/demo.scr

@@ -4,6 +4,7 @@
 #include "TQFILE/TQFile.h"
 #include "TQFILE/TQFileException.h"
 #include "TQFILE/TQFolderFile.h"
+#include "ZELLayeredResource.h"
 #include "ZELRecordReader.h"
 #include "ZELResourceContent.h"
 #include "ZELResourceInfoImage.h"
@@ -102,12 +103,16 @@ bool ZELReadResourceFolder(TQFolderFile& container, int32_t folder, ZELResourceC
     TQFolderScope resource(container, &folder, sizeof folder, false, true);
     int32_t format = 0;
     container.Read(&format, sizeof format);
-    // Layered images need their decoder, which this player does not have yet.
-    if (format == kZELFormatLayeredImage) return false;
-    if (!ReadDeclaredBytes(container, content)) return false;
-    if (format == kZELFormatDib) WidenOldDibHeader(content);
-    if (format == kZELFormatDib && !TQValidatePackedDib(content.bytes.Get(), content.size))
-        return false;
+    if (format == kZELFormatLayeredImage) {
+        // Decoded now, and kept as the bitmap of its first frame.
+        if (!ZELReadLayeredImage(container, content)) return false;
+        format = kZELFormatDib;
+    } else {
+        if (!ReadDeclaredBytes(container, content)) return false;
+        if (format == kZELFormatDib) WidenOldDibHeader(content);
+        if (format == kZELFormatDib && !TQValidatePackedDib(content.bytes.Get(), content.size))
+            return false;
+    }
     content.info = NewInfoFor(format);
     if (content.info) ReadInfo(container, *content.info);
     content.format = format;

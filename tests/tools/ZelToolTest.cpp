@@ -16,6 +16,7 @@
 #include "docwriter/Layers.h"
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
+#include "docwriter/LayeredFromFile.h"
 #include "docwriter/Resources.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
          "folders[0].number: folder 3 is already in the document"},
         {R"({"folders": [{"items": []}]})", "folders[0].number: missing"},
         {R"({"resources": [{"folder": 9, "format": "gif", "file": "a.gif"}]})",
-         "resources[0].format: expected \"dib\", \"metafile\", \"wave\" or \"midi\""},
+         "resources[0].format: expected \"dib\", \"metafile\", \"wave\", \"midi\" or \"layered\""},
         {R"({"resources": [{"folder": 9, "format": "dib"}]})", "resources[0].file: missing"},
         {R"({"resources": [{"folder": 3, "format": "wave", "file": "bad.json"}]})",
          "resources[0].folder: folder 3 is written twice"},
@@ -236,6 +237,30 @@ TEST_F(ZelTool, PacksAPackedDibFileAsItIs) {
     docwriter::AddResourceFolder(expected, 10,
                                  docwriter::StoredResource{docwriter::kFormatDib, dib, {}, docwriter::ImageInfo{-1, 100, 2}, {}});
     EXPECT_EQ(ReadFile(Path("dib.scr")), expected.Encode());
+}
+
+// A JPEG file is stored as a layered image of one JPEG chunk; one that the
+// player could not show (four components) is refused, naming the file.
+TEST_F(ZelTool, PacksAJpegFileAsALayeredImage) {
+    const std::string jpegs = ZEL_SOURCE_DIR "/../shared/realdata/jpeg/";
+    if (!std::filesystem::is_directory(jpegs)) GTEST_SKIP() << "no real samples at " << jpegs;
+    const std::string description = WriteText("jpeg.json", R"({"resources": [{"folder": 10, "format": "layered", "file": ")" +
+                                                              jpegs + R"(qbs-examples__cheese.jpg", "transparentColour": 255}]})");
+    ASSERT_EQ(Run({"pack", description, Path("jpeg.scr")}).exitCode, 0);
+    docwriter::Container expected = docwriter::BuildDocument(docwriter::Document());
+    docwriter::LayeredResource layered;
+    layered.image = docwriter::EncodeLayeredImage(
+        docwriter::LayeredImageOfJpeg(docwriter::ReadFile(jpegs + "qbs-examples__cheese.jpg")));
+    layered.imageInfo = docwriter::ImageInfo{255, 100, 2};
+    docwriter::AddResourceFolder(expected, 10, layered);
+    EXPECT_EQ(ReadFile(Path("jpeg.scr")), expected.Encode());
+
+    const std::string cmyk = WriteText("cmyk.json", R"({"resources": [{"folder": 10, "format": "layered", "file": ")" +
+                                                        jpegs + R"(golang-1.19-src__video-001.cmyk.jpeg"}]})");
+    const Result refused = Run({"pack", cmyk, Path("cmyk.scr")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("resources[0].file: JPEG images of 4 components cannot be shown"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(ZelTool, AMissingResourceFileFails) {

@@ -13,7 +13,8 @@ namespace zel {
 // Adds one folder per element of the "resources" array; a file's path is
 // taken relative to `baseDir`. A bitmap file (.bmp) is stored as the packed
 // DIB a document holds: its pixels moved to just after the colour table. A
-// packed DIB file (.dib) is stored as it is.
+// packed DIB file (.dib) is stored as it is. A "layered" resource stores a
+// JPEG or bitmap file as a layered image of one frame.
 void AddDescribedResources(const JsonNode& resources, const std::filesystem::path& baseDir,
                            docwriter::Container& container);
 

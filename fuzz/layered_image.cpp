@@ -1,0 +1,28 @@
+// Parses the input as a layered-image stream and, when it loads, selects
+// every frame forwards, then backwards (through the key frames), then the
+// first again, and rebuilds the mask from the first pixel's colour.
+#include <cstddef>
+#include <cstdint>
+
+#include "GfxLib/layered/TQLayeredImage.h"
+
+namespace {
+
+// Keeps an input with many frames of large chunks short.
+constexpr int kMostFrames = 64;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    for (bool colourKey : {false, true}) {
+        TQLayeredImage image(colourKey);
+        if (!image.Load(data, size)) return 0;
+        const int frames = image.FrameCount() < kMostFrames ? image.FrameCount() : kMostFrames;
+        for (int i = 0; i < frames; ++i) image.SelectFrame(i);
+        for (int i = frames - 1; i >= 0; --i) image.SelectFrame(i);
+        image.SelectFrame(0);
+        const uint8_t* first = image.Target().PixelRow(0);
+        image.Target().MaskFromColour(uint32_t(first[0] | first[0] << 8), first[0] & 0x0F);
+    }
+    return 0;
+}
