@@ -7,6 +7,7 @@
 #include "GfxLib/TQSpanMaskUpdate.h"
 #include "GfxLib/effects/TQBlitDepthException.h"
 #include "GfxLib/effects/TQBlitLocks.h"
+#include "GfxLib/effects/TQEffectTable.h"
 
 // Where each destination row reads from and writes to.
 struct TQStretchBlitter::Geometry {
@@ -71,6 +72,10 @@ void TQStretchBlitter::BlitRects(const RECT& source, const RECT& destination, co
     if (!locks) return;
     const std::optional<TQSpanColumn> column = ChooseColumn();
     if (!column) throw TQBlitDepthException(locks.Destination()->format.bitsPerPixel);
+    // The span routines read source pixels of the destination's size, so
+    // a source of another depth (other than 24 bits dithered onto 8) would
+    // be read past its rows.
+    if (!TQEffectColumnFor(TQSpanFormatOf(*m_source), TQSpanFormatOf(*m_destination))) return;
     const TQSpanRoutine routine = ChooseMapFunction(*column);
     TQPaletteBlock palette;
     if (routine == nullptr || !FillPaletteBlock(palette, m_destination->GetPalette(), *column)) return;

@@ -21,7 +21,8 @@ public:
     void Invalidate(const RECT& rect) override;
     // Throws TQBlitDepthException for a destination depth without map
     // functions. A source rectangle that reaches outside the source's
-    // pixels draws nothing.
+    // pixels, or a source of another depth than the destination's (other
+    // than 24 bits onto 8), draws nothing.
     void BlitRects(const RECT& source, const RECT& destination, const RECT& area) override;
 
 private:
