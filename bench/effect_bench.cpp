@@ -140,18 +140,14 @@ void Loop(benchmark::State& state, Run run) {
     Count(state);
 }
 
-// Alpha blend: argument 0 = depth, argument 1 = 0 ours (plain), 1 ours
-// (packed), 2 reference, 3 pixman.
+// Argument 0 = depth, argument 1 = 0 ours, 2 reference, 3 pixman.
 void BM_AlphaBlend(benchmark::State& state) {
     const int depth = int(state.range(0));
     Scene s(depth, 8);
     TQEffectRoutine plain = depth == 8 ? TQEffectAlphaBlend8 : depth == 15 ? TQEffectAlphaBlend15
                           : depth == 16 ? TQEffectAlphaBlend16 : depth == 24 ? TQEffectAlphaBlend24 : TQEffectAlphaBlend32;
-    TQEffectRoutine packed = depth == 15 ? TQEffectAlphaBlendPacked15 : depth == 16 ? TQEffectAlphaBlendPacked16
-                           : depth == 24 ? TQEffectAlphaBlendPacked24 : nullptr;
     switch (state.range(1)) {
         case 0: Loop(state, [&] { plain(s.params); }); break;
-        case 1: Loop(state, [&] { packed(s.params); }); break;
         case 2: Loop(state, [&] { ReferenceBlend(s.params, depth); }); break;
         default: Pixman(s, depth, PIXMAN_a8, state), Count(state); break;
     }
@@ -171,7 +167,7 @@ void BM_MaskCopy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AlphaBlend)
-    ->ArgsProduct({{15, 16, 24}, {0, 1, 2, 3}})
+    ->ArgsProduct({{15, 16, 24}, {0, 2, 3}})
     ->Args({32, 0})->Args({32, 2})->Args({32, 3})
     ->Args({8, 0})
     ->ArgNames({"depth", "kind"});

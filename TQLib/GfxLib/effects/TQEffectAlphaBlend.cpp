@@ -19,26 +19,22 @@ void Store(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, kBytes);
 }
 
-// Field masks and, for the packed form, each field's shift and width.
+// Field masks, low field first.
 struct Fields15 {
     static constexpr int kBytes = 2;
     static constexpr uint32_t kMasks[3] = {0x001F, 0x03E0, 0x7C00};
-    static constexpr int kShifts[3] = {0, 5, 10};
 };
 struct Fields16 {
     static constexpr int kBytes = 2;
     static constexpr uint32_t kMasks[3] = {0x001F, 0x07E0, 0xF800};
-    static constexpr int kShifts[3] = {0, 5, 11};
 };
 struct Fields24 {
     static constexpr int kBytes = 3;
     static constexpr uint32_t kMasks[3] = {0x0000FF, 0x00FF00, 0xFF0000};
-    static constexpr int kShifts[3] = {0, 8, 16};
 };
 struct Fields32 {
     static constexpr int kBytes = 4;
     static constexpr uint32_t kMasks[3] = {0x0000FF, 0x00FF00, 0xFF0000};
-    static constexpr int kShifts[3] = {0, 8, 16};
 };
 
 // In place the fields cannot spill into each other: each weighted sum is
@@ -106,49 +102,6 @@ void Plain(const TQEffectParams& p, const Blend& blend) {
         blend);
 }
 
-// ------------------------------------------------------------ packed form
-
-constexpr uint64_t kLaneLowBytes = 0x000000FF00FF00FFull;
-
-template <class F>
-uint64_t Spread(uint32_t pixel) {
-    uint64_t lanes = 0;
-    for (int i = 0; i < 3; ++i) lanes |= uint64_t((pixel & F::kMasks[i]) >> F::kShifts[i]) << (16 * i);
-    return lanes;
-}
-
-template <class F>
-uint32_t Gather(uint64_t lanes) {
-    uint32_t pixel = 0;
-    for (int i = 0; i < 3; ++i) pixel |= uint32_t((lanes >> (16 * i)) & 0xFF) << F::kShifts[i];
-    return pixel;
-}
-
-// Every lane's sum is at most 255 * 255, so it stays within its 16 bits.
-template <class F>
-uint32_t MixPacked(uint32_t s, uint32_t d, uint32_t a) {
-    const uint64_t mixed = (Spread<F>(s) * a + Spread<F>(d) * (255 - a)) >> 8;
-    const uint32_t blended = Gather<F>(mixed & kLaneLowBytes);
-    const uint32_t sourceWins = 0u - uint32_t(a == 255);
-    const uint32_t targetStays = 0u - uint32_t(a == 0);
-    return (s & sourceWins) | (d & targetStays) | (blended & ~(sourceWins | targetStays));
-}
-
-template <class F>
-void Packed(const TQEffectParams& p) {
-    constexpr int kBytes = F::kBytes;
-    const DirectColour<F> blend{};
-    AlphaRows<kBytes>(
-        p,
-        [](const uint8_t* s, uint8_t* d, const uint8_t* alpha) {
-            uint32_t out[4];
-            for (int i = 0; i < 4; ++i)
-                out[i] = MixPacked<F>(Load<kBytes>(s + i * kBytes), Load<kBytes>(d + i * kBytes), alpha[i]);
-            for (int i = 0; i < 4; ++i) Store<kBytes>(d + i * kBytes, out[i]);
-        },
-        blend);
-}
-
 }  // namespace
 
 void TQEffectAlphaBlend8(const TQEffectParams& p) { Plain(p, Palettised{p.palette}); }
@@ -157,6 +110,3 @@ void TQEffectAlphaBlend16(const TQEffectParams& p) { Plain(p, DirectColour<Field
 void TQEffectAlphaBlend24(const TQEffectParams& p) { Plain(p, DirectColour<Fields24>{}); }
 void TQEffectAlphaBlend32(const TQEffectParams& p) { Plain(p, DirectColour<Fields32>{}); }
 
-void TQEffectAlphaBlendPacked15(const TQEffectParams& p) { Packed<Fields15>(p); }
-void TQEffectAlphaBlendPacked16(const TQEffectParams& p) { Packed<Fields16>(p); }
-void TQEffectAlphaBlendPacked24(const TQEffectParams& p) { Packed<Fields24>(p); }

@@ -16,9 +16,3 @@ void TQEffectAlphaBlend16(const TQEffectParams& p);
 void TQEffectAlphaBlend24(const TQEffectParams& p);
 void TQEffectAlphaBlend32(const TQEffectParams& p);
 
-// The same pixels computed four at a time with the three fields side by
-// side in 16-bit lanes of one 64-bit word, and the 0 and 255 cases
-// selected without branches, which the compiler can vectorise.
-void TQEffectAlphaBlendPacked15(const TQEffectParams& p);
-void TQEffectAlphaBlendPacked16(const TQEffectParams& p);
-void TQEffectAlphaBlendPacked24(const TQEffectParams& p);

@@ -22,15 +22,11 @@ constexpr Table kPlain = {
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-// The plain table with the packed blends at 15, 16 and 24 bits.
-constexpr Table kMmx = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr, TQEffectDither},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, TQEffectDitherKey},
-    {nullptr, TQEffectMaskCopy16, TQEffectMaskCopy16, TQEffectMaskCopy24, TQEffectMaskCopy32, TQEffectDitherMask},
-    {TQEffectAlphaBlend8, TQEffectAlphaBlendPacked15, TQEffectAlphaBlendPacked16, TQEffectAlphaBlendPacked24,
-     TQEffectAlphaBlend32, TQEffectDitherBlend},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
+// The processor's own table. A form of the 15-, 16- and 24-bit blends with
+// the fields side by side in 16-bit lanes (as packed multiplies hold them)
+// measured slower than the plain loops, which the compiler already keeps in
+// registers, so both tables hold the plain routines.
+constexpr const Table& kMmx = kPlain;
 
 std::optional<int32_t> EffectiveDepth(const TQSpanFormat& format) {
     switch (format.bitsPerPixel) {
