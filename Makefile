@@ -6,7 +6,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libsdl2-dev libasound2-dev libpng-dev nlohmann-json3-dev \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
             fonts-wine \
-            libgtest-dev libgmock-dev libbenchmark-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
             clang libclang-rt-14-dev \
             xvfb xauth xdotool \
             python3-pil \

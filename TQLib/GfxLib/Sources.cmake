@@ -21,6 +21,7 @@ target_sources(tqlib PRIVATE
 include(${CMAKE_CURRENT_LIST_DIR}/Spans.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Tree.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DirectDraw.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/effects/Effects.cmake)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/DibSurface.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/DibSurface.cmake)
 endif()

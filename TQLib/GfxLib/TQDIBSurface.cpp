@@ -12,6 +12,9 @@
 #include "GfxLib/TQMaskDIBBuffer.h"
 #include "GfxLib/TQPackedDib.h"
 #include "GfxLib/TQPixelFormat.h"
+#include "GfxLib/effects/TQDIBAlphaSurface.h"
+#include "GfxLib/effects/TQGDIBlitter.h"
+#include "GfxLib/effects/TQSimpleEffectBlitter.h"
 
 namespace {
 
@@ -135,18 +138,29 @@ bool TQDIBSurface::CreateFromHeader(const BITMAPINFO* header) {
 
 bool TQDIBSurface::TakeExtent(const RECT& extent) {
     m_extent = extent;
-    // The mask planes of the bit-mask and alpha modes are alpha surfaces,
-    // which this library cannot make yet.
-    if (m_blitMode == kBitMask || m_blitMode == kAlphaMask) return false;
+    if (m_blitMode == kBitMask || m_blitMode == kAlphaMask) {
+        auto* mask = new TQDIBAlphaSurface(this, m_session);
+        SetMask(mask);
+        return mask->Initialise(extent, m_blitMode == kBitMask ? 1 : 8);
+    }
     InvalidateAll();
     return true;
 }
 
 // ------------------------------------------------------------ blitters
 
-// The effect and GDI blitters a DIB surface is drawn with are not part of
-// the library yet: until they are, the surface has no blitter.
-void TQDIBSurface::CreateBlitter() { SetBlitter(nullptr); }
+// GDI copies opaque pixels of any depth; keys, masks and dithering 24 bits
+// onto an 8-bit parent need the effect blitter.
+void TQDIBSurface::CreateBlitter() {
+    TQGfxSurface* destination = m_parent != nullptr ? m_parent->GetSurface() : nullptr;
+    TQPixelFormat parentFormat;
+    if (destination != nullptr) destination->GetPixelFormat(parentFormat);
+    const bool dithers = parentFormat.bitsPerPixel == 8 && GetBitsPerPixel() == 24;
+    if (dithers || m_blitMode != kOpaque)
+        SetBlitter(new TQSimpleEffectBlitter(this, destination));
+    else
+        SetBlitter(new TQGDIBlitter(this, destination));
+}
 
 // ------------------------------------------------------------ pixels
 

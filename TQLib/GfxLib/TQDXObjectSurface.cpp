@@ -4,6 +4,7 @@
 #include "GfxLib/TQGfxBlitter.h"
 #include "GfxLib/TQGfxPalette.h"
 #include "GfxLib/TQGfxSession.h"
+#include "GfxLib/effects/TQDIBAlphaSurface.h"
 
 namespace {
 
@@ -64,9 +65,10 @@ bool TQDXObjectSurface::Initialise(const RECT& extent) {
         return false;
     WarmUp();
     AttachPalette();
-    // The mask planes of the bit-mask and alpha modes belong to the effect
-    // blitters' alpha surfaces, which this surface cannot make yet.
-    return m_blitMode != kBitMask && m_blitMode != kAlphaMask;
+    if (m_blitMode != kBitMask && m_blitMode != kAlphaMask) return true;
+    auto* mask = new TQDIBAlphaSurface(this, m_session);
+    SetMask(mask);
+    return mask->Initialise(m_extent, m_blitMode == kBitMask ? 1 : 8);
 }
 
 bool TQDXObjectSurface::Describe(DDSURFACEDESC& description) {

@@ -9,6 +9,7 @@
 #include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQGfxSurfaceDib.h"
 #include "GfxLib/TQPixelFormat.h"
+#include "GfxLib/effects/TQSimpleEffectBlitter.h"
 
 TQDXSurface::TQDXSurface(TQGfxSurface* parent, TQGfxSession* session) : TQGfxSurface(parent, session) {}
 
@@ -23,11 +24,13 @@ void TQDXSurface::ReleaseDDSurface() {
 
 // ------------------------------------------------------------ blitters
 
-// The effect blitters are not part of the library yet: a surface that
-// needs one is left without a blitter, so it is not drawn.
 void TQDXSurface::CreateBlitter() {
     SetBlitter(nullptr);
-    if (ChooseBlitter() == BlitterKind::kDirectDraw) SetBlitter(new TQDXBlitter(this, m_parent));
+    switch (ChooseBlitter()) {
+        case BlitterKind::kDirectDraw: SetBlitter(new TQDXBlitter(this, m_parent)); break;
+        case BlitterKind::kEffect: SetBlitter(new TQSimpleEffectBlitter(this, m_parent)); break;
+        case BlitterKind::kNone: break;
+    }
 }
 
 TQDXSurface::BlitterKind TQDXSurface::ChooseBlitter() { return ChooseBlitterByRule(false); }

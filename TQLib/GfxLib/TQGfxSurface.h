@@ -75,6 +75,10 @@ public:
     // Paints `colour` into every pixel of the extent whose mask bit equals
     // maskValue; at 4, 8, 16 (as 5-5-5) and 24 bits.
     void FillWhereMask(uint32_t colour, int maskValue);
+    // Rebuilds the whole mask from the pixels: those matching the colour
+    // within the tolerance (0-255) transparent, all others opaque. For
+    // blit modes 2 and 3 only; see effects/TQMaskFromColour.h.
+    void MaskFromColour(uint32_t colour, int tolerance);
 
     void SetBlitClip(const RECT& clip) { m_blitClip = clip; }
     const RECT& GetBlitClip() const { return m_blitClip; }

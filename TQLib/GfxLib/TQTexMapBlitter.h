@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "GfxLib/TQGfxBlitter.h"
 #include "GfxLib/TQTexMapData.h"
+#include "GfxLib/effects/TQMapFunctionBlitter.h"
 
-class TQTexMapBlitter : public TQGfxBlitter, public TQTexMapDataParent {
+class TQTexMapBlitter : public TQMapFunctionBlitter, public TQTexMapDataParent {
 public:
     // No polygon yet: nothing is drawn until one is set.
     TQTexMapBlitter(TQGfxSurface* source, TQGfxSurface* destination);
@@ -17,9 +17,7 @@ public:
     void Invalidate(const RECT& rect) override;
     // Only the area counts; the polygon says where the pixels go.
     void BlitRects(const RECT& source, const RECT& destination, const RECT& area) override;
-    bool CanBlit() override { return true; }
     bool LeavesGaps() override { return true; }
-    bool IsSoftwareBlitter() override { return true; }
 
     // Moves the source's destination area to the new bounds.
     void BoundsChanged(const RECT& bounds) override;
@@ -28,7 +26,5 @@ public:
     const TQTexMapData& GetTexMapData() const { return m_texMap; }
 
 private:
-    // The map-function blitters' level; plain composition keeps it 0.
-    int32_t m_level = 0;
     TQTexMapData m_texMap;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "Canvas.h"
 #include "GfxLib/TQColour.h"
@@ -10,6 +11,9 @@
 #include "GfxLib/TQMaskDIBBuffer.h"
 #include "GfxLib/TQPalette.h"
 #include "GfxLib/TQPixelFormat.h"
+#include "GfxLib/effects/TQDIBAlphaSurface.h"
+#include "GfxLib/effects/TQGDIBlitter.h"
+#include "GfxLib/effects/TQSimpleEffectBlitter.h"
 #include "TreeDoubles.h"
 
 namespace dib_test {
@@ -93,26 +97,64 @@ TEST(DIBSurfaceTest, FailedSectionLeavesNoHeaderAndCanBeRetried) {
     EXPECT_TRUE(surface.Initialise(RECT{0, 0, 2, 2}));
 }
 
-// The mask planes these modes need cannot be made yet.
-TEST(DIBSurfaceTest, MaskModesFailAlthoughTheSectionExists) {
-    for (int32_t mode : {TQGfxSurface::kBitMask, TQGfxSurface::kAlphaMask}) {
+// The mask plane of each mode has the surface's extent and starts out
+// wholly transparent, whichever way the surface was made.
+TEST(DIBSurfaceTest, MaskModesMakeATransparentPlaneOfTheirDepth) {
+    for (const auto& [mode, depth] : {std::pair{TQGfxSurface::kBitMask, 1}, std::pair{TQGfxSurface::kAlphaMask, 8}}) {
         TQDIBSurface surface(nullptr, nullptr);
         surface.SetBitsPerPixel(24);
         surface.SetBlitMode(mode);
-        EXPECT_FALSE(surface.Initialise(RECT{0, 0, 4, 4}));
-        EXPECT_NE(surface.GetBits(), nullptr);
+        ASSERT_TRUE(surface.Initialise(RECT{3, 2, 13, 6}));
+        auto* mask = dynamic_cast<TQDIBAlphaSurface*>(surface.GetMask());
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->GetExtent(), (RECT{3, 2, 13, 6}));
+        EXPECT_EQ(mask->GetHeader()->bmiHeader.biBitCount, depth);
+        TQGfxSurfaceDib* plane = mask->Lock(surface.GetExtent(), 0);
+        ASSERT_NE(plane, nullptr);
+        for (LONG y = 2; y < 6; ++y)
+            for (LONG x = 3; x < 13; ++x) EXPECT_EQ(*plane->PixelAddress(x, y), 0) << x << "," << y;
+        mask->Unlock();
+
         const BITMAPINFO image = ImageHeader(4, 4, 24);
-        EXPECT_FALSE(surface.CreateFromHeader(&image));
-        EXPECT_NE(surface.GetBits(), nullptr);
+        ASSERT_TRUE(surface.CreateFromHeader(&image));
+        ASSERT_NE(surface.GetMask(), nullptr);
+        EXPECT_EQ(dynamic_cast<TQDIBAlphaSurface*>(surface.GetMask())->GetExtent(), (RECT{0, 0, 4, 4}));
     }
 }
 
-TEST(DIBSurfaceTest, CreateBlitterLeavesNone) {
-    TQDIBSurface surface(nullptr, nullptr);
-    surface.SetBlitter(new TQGfxBlitter(&surface, nullptr));
+struct BlitterCase {
+    int parentDepth;
+    int depth;
+    int32_t blitMode;
+    bool effect;  // else GDI
+};
+
+class CreateBlitterTest : public ::testing::TestWithParam<BlitterCase> {};
+
+TEST_P(CreateBlitterTest, EffectsAndDitheringGetTheEffectBlitter) {
+    const BlitterCase& c = GetParam();
+    TQDIBSurface parent(nullptr, nullptr);
+    parent.SetBitsPerPixel(c.parentDepth);
+    ASSERT_TRUE(parent.Initialise(RECT{0, 0, 8, 8}));
+    TQDIBSurface surface(&parent, nullptr);
+    surface.SetBitsPerPixel(c.depth);
+    surface.SetBlitMode(c.blitMode);
     surface.CreateBlitter();
-    EXPECT_EQ(surface.GetBlitter(), nullptr);
+    TQGfxBlitter* blitter = surface.GetBlitter();
+    ASSERT_NE(blitter, nullptr);
+    EXPECT_EQ(blitter->GetDestination(), &parent);
+    EXPECT_EQ(dynamic_cast<TQSimpleEffectBlitter*>(blitter) != nullptr, c.effect);
+    EXPECT_EQ(dynamic_cast<TQGDIBlitter*>(blitter) != nullptr, !c.effect);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, CreateBlitterTest,
+                         ::testing::Values(BlitterCase{16, 16, TQGfxSurface::kOpaque, false},
+                                           BlitterCase{16, 24, TQGfxSurface::kOpaque, false},
+                                           BlitterCase{8, 24, TQGfxSurface::kOpaque, true},
+                                           BlitterCase{8, 8, TQGfxSurface::kOpaque, false},
+                                           BlitterCase{24, 24, TQGfxSurface::kColourKey, true},
+                                           BlitterCase{24, 24, TQGfxSurface::kBitMask, true},
+                                           BlitterCase{32, 32, TQGfxSurface::kAlphaMask, true}));
 
 TEST(DIBSurfaceTest, BottomUpSixteenBitImageGivesATopDownFiveFiveFiveSurface) {
     const BITMAPINFO image = ImageHeader(4, 3, 16);

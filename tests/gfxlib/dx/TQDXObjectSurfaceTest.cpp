@@ -3,7 +3,13 @@
 #include "DxTestSupport.h"
 #include "GfxLib/TQDXBuffer.h"
 #include "GfxLib/TQDXBufferSurface.h"
+#include "GfxLib/TQDXBlitter.h"
 #include "GfxLib/TQGfxDC.h"
+#include "GfxLib/TQGfxRect.h"
+#include "GfxLib/effects/TQDIBAlphaSurface.h"
+#include "GfxLib/effects/TQSimpleEffectBlitter.h"
+
+#include <utility>
 
 namespace dx_test {
 namespace {
@@ -41,7 +47,9 @@ TEST_P(ObjectFormatTest, FormatAndBlitterFollowTheRoot) {
     ASSERT_TRUE(layer);
     EXPECT_EQ(BitCountOf(layer->GetDDSurface()), c.created);
     EXPECT_EQ(layer->ChooseBlitter(), c.blitter);
-    EXPECT_EQ(layer->GetBlitter() != nullptr, c.blitter == Kind::kDirectDraw);
+    EXPECT_EQ(dynamic_cast<TQDXBlitter*>(layer->GetBlitter()) != nullptr, c.blitter == Kind::kDirectDraw);
+    EXPECT_EQ(dynamic_cast<TQSimpleEffectBlitter*>(layer->GetBlitter()) != nullptr, c.blitter == Kind::kEffect);
+    EXPECT_EQ(layer->GetBlitter() == nullptr, c.blitter == Kind::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{16, TQGfxSurface::kOpaque, 24, 24, Kind::kNone},
                       FormatCase{8, TQGfxSurface::kOpaque, 24, 24, Kind::kEffect},
                       FormatCase{8, TQGfxSurface::kColourKey, -1, 8, Kind::kDirectDraw},
-                      FormatCase{16, TQGfxSurface::kThirtyTwoBit, -1, 32, Kind::kEffect}));
+                      FormatCase{16, TQGfxSurface::kThirtyTwoBit, -1, 32, Kind::kEffect},
+                      FormatCase{16, TQGfxSurface::kBitMask, -1, 16, Kind::kEffect},
+                      FormatCase{8, TQGfxSurface::kAlphaMask, -1, 8, Kind::kEffect}));
+
+// The mask modes own a plane of their depth over the layer's extent.
+TEST_F(ObjectSurfaceTest, MaskModesCarryAPlaneOfTheirDepth) {
+    Open(16);
+    for (const auto& [mode, depth] : {std::pair{TQGfxSurface::kBitMask, 1}, std::pair{TQGfxSurface::kAlphaMask, 8}}) {
+        auto layer = OpenLayer(*root_, RECT{4, 2, 12, 6}, mode);
+        ASSERT_TRUE(layer);
+        auto* mask = dynamic_cast<TQDIBAlphaSurface*>(layer->GetMask());
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->GetHeader()->bmiHeader.biBitCount, depth);
+        EXPECT_TRUE(TQRectsEqual(mask->GetExtent(), layer->GetExtent()));
+    }
+}
 
 TEST_F(ObjectSurfaceTest, KeyedLayerCarriesTheKeyAsAPixelValue) {
     Open(16);
