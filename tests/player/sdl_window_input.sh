@@ -12,7 +12,8 @@ if [ "${1:-}" = "--inside" ]; then
     ZEL_VIDEO=sdl ZEL_AUDIO=none ZEL_REGISTRY="$work_registry" "$player" "$doc" 2>"$log" &
     pid=$!
     for _ in $(seq 1 200); do
-      xdotool search --name '^ZEL$' >/dev/null 2>&1 && return 0
+      # Visible: a window that is found but not yet mapped takes no input.
+      xdotool search --onlyvisible --name '^ZEL$' >/dev/null 2>&1 && return 0
       kill -0 "$pid" 2>/dev/null || fail "the player ended before its window appeared: $(cat "$log")"
       sleep 0.1
     done
@@ -41,8 +42,14 @@ if [ "${1:-}" = "--inside" ]; then
   [ "$rc" = 0 ] || fail "exit code $rc after the sixth move: $(cat "$log")"
 
   start_player
-  sleep 1  # the window is found before it is mapped and can take keys
-  xdotool key space
+  sleep 1
+  # A key ends the show at once; on a busy machine the first one may come
+  # before the player reads input, so keep pressing until it has ended.
+  for _ in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool key space
+    sleep 0.5
+  done
   wait_for_exit; rc=$?
   [ "$rc" = 0 ] || fail "exit code $rc after a key: $(cat "$log")"
   echo "PASS"
