@@ -34,7 +34,10 @@ void AddBehaviour(ItemList& parent, const Behaviour& behaviour, std::uint32_t ve
 
 void AddSpriteSet(ItemList& parent, const SpriteSet& set, std::uint32_t version) {
     Item& folder = parent.SubFolder();
-    folder.Data(Record().String(set.name).I32(set.declaredActorCount.value_or(std::int32_t(set.actors.size()))).Take());
+    Record record;
+    if (set.fieldCount > 0) record.String(set.name);
+    if (set.fieldCount > 1) record.I32(set.declaredActorCount.value_or(std::int32_t(set.actors.size())));
+    folder.Data(record.Take());
     if (set.behaviour) AddBehaviour(folder, *set.behaviour, version);
     for (const Actor& actor : set.actors) AddActor(folder, actor, version);
 }

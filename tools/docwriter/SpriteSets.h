@@ -64,6 +64,9 @@ struct SpriteSet {
     std::optional<Behaviour> behaviour = Behaviour{};
     std::vector<Actor> actors;
     std::optional<std::int32_t> declaredActorCount;
+    // The data item's fields (name, actor count), 0 to 2; fewer cut the
+    // record short.
+    int fieldCount = 2;
 };
 
 void AddDistribution(ItemList& parent, const Distribution& distribution);

@@ -68,6 +68,21 @@ TEST(BehaviourRecord, ReadsDistributionsSoundsAndTheHandoverFlag) {
     EXPECT_EQ(show.Document().GetSpriteSet(0)->GetActorCount(), 1);
 }
 
+TEST(SpriteSetRecord, ASetWhoseActorCountIsMissingHasNoActors) {
+    docwriter::SpriteSet set = OneBlockSet("short");
+    set.fieldCount = 1;
+    docwriter::SpriteSet lying = OneBlockSet("lying");
+    lying.declaredActorCount = -4;
+    Show show(ShowSettings(640, 480, 32), {set, lying, OneBlockSet("after")});
+    ASSERT_TRUE(show.Ready());
+    ASSERT_EQ(show.Document().GetSpriteSetCount(), 3);
+    EXPECT_STREQ(show.Document().GetSpriteSet(0)->GetName().GetText(), "short");
+    EXPECT_EQ(show.Document().GetSpriteSet(0)->GetActorCount(), 0);
+    EXPECT_NE(show.Document().GetSpriteSet(0)->GetBehaviour(), nullptr);
+    EXPECT_EQ(show.Document().GetSpriteSet(1)->GetActorCount(), 0);
+    EXPECT_EQ(show.Document().GetSpriteSet(2)->GetActorCount(), 1);
+}
+
 TEST(BehaviourRecord, CountsOfZeroOrLessKeepWhatTheKindBuilt) {
     struct Case {
         const char* what;
