@@ -8,7 +8,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             fonts-wine \
             libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
             clang libclang-rt-14-dev \
-            xvfb xauth xdotool \
+            xvfb xauth xdotool imagemagick libx11-dev \
+            man-db libxml2-utils \
             python3-pil \
             unrtf \
             libjpeg62-turbo-dev libjpeg-turbo-progs
@@ -16,7 +17,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := build/release/demo.scr
 
-.PHONY: all deps build play test fuzz bench clean
+.PHONY: all deps build play test fuzz bench clean install uninstall
 
 all: build
 
@@ -37,7 +38,7 @@ deps:
 	fi
 
 build: deps
-	cmake --preset release
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build --preset release -j $(JOBS)
 
 play: build
@@ -58,6 +59,36 @@ bench: deps
 	@mkdir -p build && { cmake --preset release && cmake --build --preset release -j $(JOBS); } \
 	  >build/release.log 2>&1 || { cat build/release.log; exit 1; }
 	@bench/run-all.sh build/release/bench
+
+# make install [PREFIX=/usr/local] [DESTDIR=] [XSCREENSAVER_CONFIG_DIR=...];
+# BUILD_DIR=... NO_BUILD=1 installs an existing build as it is.
+PREFIX ?= /usr/local
+BINDIR ?= $(PREFIX)/bin
+DATADIR ?= $(PREFIX)/share
+MANDIR ?= $(DATADIR)/man
+# XScreenSaver reads its settings files from this folder only, whatever PREFIX is.
+XSCREENSAVER_CONFIG_DIR ?= /usr/share/xscreensaver/config
+BUILD_DIR ?= build/release
+INSTALLED := $(BINDIR)/zelplayer $(BINDIR)/zel $(BINDIR)/zel-xscreensaver \
+             $(MANDIR)/man1/zelplayer.1 $(MANDIR)/man1/zel.1 $(MANDIR)/man6/zel-xscreensaver.6 \
+             $(XSCREENSAVER_CONFIG_DIR)/zel-xscreensaver.xml \
+             $(DATADIR)/applications/zelplayer.desktop \
+             $(DATADIR)/zelplayer/examples/demo.scr
+
+install: $(if $(NO_BUILD),,build)
+	install -D -m 755 $(BUILD_DIR)/bin/zelplayer $(DESTDIR)$(BINDIR)/zelplayer
+	install -D -m 755 $(BUILD_DIR)/bin/zel $(DESTDIR)$(BINDIR)/zel
+	install -D -m 755 $(BUILD_DIR)/bin/zel-xscreensaver $(DESTDIR)$(BINDIR)/zel-xscreensaver
+	install -D -m 644 share/man/zelplayer.1 $(DESTDIR)$(MANDIR)/man1/zelplayer.1
+	install -D -m 644 share/man/zel.1 $(DESTDIR)$(MANDIR)/man1/zel.1
+	install -D -m 644 share/man/zel-xscreensaver.6 $(DESTDIR)$(MANDIR)/man6/zel-xscreensaver.6
+	install -D -m 644 share/zel-xscreensaver.xml $(DESTDIR)$(XSCREENSAVER_CONFIG_DIR)/zel-xscreensaver.xml
+	install -D -m 644 share/zelplayer.desktop $(DESTDIR)$(DATADIR)/applications/zelplayer.desktop
+	install -D -m 644 $(BUILD_DIR)/examples/demo.scr $(DESTDIR)$(DATADIR)/zelplayer/examples/demo.scr
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR),$(INSTALLED))
+	-rmdir $(DESTDIR)$(DATADIR)/zelplayer/examples $(DESTDIR)$(DATADIR)/zelplayer 2>/dev/null
 
 clean:
 	rm -rf build

@@ -234,6 +234,62 @@ void ParseDebug(Getter get, Settings& s) {
     else s.errors.push_back("ZEL_DEBUG: " + Quote(value) + " is neither 0 nor 1; diagnostics stay off");
 }
 
+// A window of its own needs a size; a foreign window id wins over both.
+void ParseWindow(Getter get, Settings& s) {
+    if (const char* value = Lookup(get, "ZEL_WINDOW")) {
+        unsigned long long parts[2];
+        std::string_view v(value);
+        size_t x = v.find('x');
+        if (v == "fullscreen") {
+            s.window = WindowKind::FullScreen;
+        } else if (x != std::string_view::npos && ParseNumber(v.substr(0, x), 1, 16384, &parts[0]) &&
+                   ParseNumber(v.substr(x + 1), 1, 16384, &parts[1])) {
+            s.window = WindowKind::Window;
+            s.windowWidth = int(parts[0]);
+            s.windowHeight = int(parts[1]);
+        } else {
+            s.errors.push_back("ZEL_WINDOW: " + Quote(value) +
+                               " is neither fullscreen nor WIDTHxHEIGHT (sides 1 to 16384); using fullscreen");
+        }
+    }
+    const char* id = Lookup(get, "ZEL_WINDOW_ID");
+    if (!id) return;
+    std::string_view v(id);
+    unsigned long long value = 0;
+    bool ok = false;
+    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        ok = v.size() <= 10 && v.substr(2).find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+        if (ok) value = std::stoull(std::string(v.substr(2)), nullptr, 16);
+    } else {
+        ok = ParseNumber(v, 1, 0xFFFFFFFFull, &value);
+    }
+    if (!ok || value == 0) {
+        s.errors.push_back("ZEL_WINDOW_ID: " + Quote(id) + " is not a window id (0xHEX or decimal); ignored");
+        return;
+    }
+    s.window = WindowKind::Foreign;
+    s.foreignWindow = static_cast<unsigned long>(value);
+}
+
+void ParseScale(Getter get, Settings& s) {
+    const char* value = Lookup(get, "ZEL_SCALE");
+    if (!value) return;
+    std::string_view v(value);
+    if (v == "fit") s.scale = ScaleKind::Fit;
+    else if (v == "integer") s.scale = ScaleKind::Integer;
+    else if (v == "stretch") s.scale = ScaleKind::Stretch;
+    else s.errors.push_back("ZEL_SCALE: " + Quote(value) + " is not fit, integer or stretch; using fit");
+}
+
+void ParseFps(Getter get, Settings& s) {
+    const char* value = Lookup(get, "ZEL_FPS");
+    if (!value) return;
+    std::string_view v(value);
+    if (v == "1") s.fpsOverlay = true;
+    else if (v == "0") s.fpsOverlay = false;
+    else s.errors.push_back("ZEL_FPS: " + Quote(value) + " is neither 0 nor 1; no frame rate shown");
+}
+
 const char* FromEnvironment(const char* name) { return std::getenv(name); }
 
 std::mutex& SettingsMutex() {
@@ -273,6 +329,9 @@ Settings ParseSettings(const char* (*get)(const char* name)) {
     ParseVsync(get, s);
     ParseFiles(get, s);
     ParseDebug(get, s);
+    ParseWindow(get, s);
+    ParseScale(get, s);
+    ParseFps(get, s);
     return s;
 }
 

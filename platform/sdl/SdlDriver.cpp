@@ -1,15 +1,19 @@
 // The SDL2 backend: the full-screen window at the desktop size (the display
-// mode itself is never changed), input turned into window messages, frames
-// scaled to the window with their aspect kept.
+// mode itself is never changed), a window of its own, or a foreign window;
+// input turned into window messages, frames scaled to the window.
 #include <SDL.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "core/Desktop.h"
+#include "sdl/ForeignWindow.h"
+#include "sdl/FrameRateOverlay.h"
+#include "sdl/Placement.h"
 #include "sdl/SdlKeys.h"
 
 namespace platform::sdl {
@@ -33,6 +37,15 @@ struct SdlState {
     bool windowFailureReported = false;
     bool vsync = true;          // ask the renderer to wait for the vertical blank
     bool presentedOnce = false;  // the window shows a picture of the show
+    WindowKind kind = WindowKind::FullScreen;
+    int windowWidth = 640;
+    int windowHeight = 480;
+    unsigned long foreignWindow = 0;
+    int foreignWidth = 0;   // the foreign window's size when its SDL window was made
+    int foreignHeight = 0;
+    ScaleKind scale = ScaleKind::Fit;
+    bool fps = false;
+    FrameRateOverlay overlay;
     std::chrono::steady_clock::time_point lastRefresh{};
 };
 
@@ -105,7 +118,16 @@ std::string NoVideoReason(const char* sdlReason) {
 bool Init(const Settings& settings, std::string* failure) {
     SdlState& s = State();
     s.fallback = s.desktop = ScreenMode{settings.screenWidth, settings.screenHeight, settings.screenBpp};
+    s.kind = settings.window;
+    s.windowWidth = settings.windowWidth;
+    s.windowHeight = settings.windowHeight;
+    s.foreignWindow = settings.foreignWindow;
+    s.scale = settings.scale;
+    s.fps = settings.fpsOverlay;
     ChooseVideoDriver();
+    // A show in a window is no reason to keep the screensaver away, and
+    // inside the screensaver's own window SDL must not turn it off.
+    if (s.kind != WindowKind::FullScreen) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *failure = NoVideoReason(SDL_GetError());
         return false;
@@ -118,6 +140,13 @@ bool Init(const Settings& settings, std::string* failure) {
         return false;
     }
     OutputDebugString((std::string("zelplayer: SDL video driver ") + SDL_GetCurrentVideoDriver()).c_str());
+    if (s.kind == WindowKind::Foreign && !WatchForeignWindow(s.foreignWindow)) {
+        *failure = std::string("the X display ") + (IsSet("DISPLAY") ? SDL_getenv("DISPLAY") : "") +
+                   " cannot be opened to watch the window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        return false;
+    }
     s.desktop = ReadDesktop(s);
     s.wakeEvent = SDL_RegisterEvents(1);
     s.windowFailureReported = false;
@@ -132,6 +161,7 @@ void Quit() {
     if (!s.ready) return;
     s.ready = false;
     DestroyWindowObjects(s);
+    StopWatchingForeignWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Sound may still use SDL; only the last subsystem out quits it.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -144,14 +174,33 @@ ScreenMode Screen() {
 
 void ReportWindowFailure(SdlState& s) {
     if (!s.windowFailureReported)
-        std::fprintf(stderr, "zelplayer: cannot open the full-screen window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", program_invocation_short_name, SDL_GetError());
     s.windowFailureReported = true;
 }
 
+// A foreign window is drawn into with the software renderer: an
+// accelerated one would want to set the window up for itself.
+SDL_Window* OpenForeignWindow(SdlState& s) {
+    if (!ForeignWindowSize(&s.foreignWidth, &s.foreignHeight)) return nullptr;
+    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(s.foreignWindow)));
+}
+
+SDL_Window* OpenWindow(SdlState& s, const char* title, int width, int height) {
+    switch (s.kind) {
+    case WindowKind::Foreign: return OpenForeignWindow(s);
+    case WindowKind::Window:
+        return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.windowWidth, s.windowHeight,
+                                SDL_WINDOW_RESIZABLE);
+    case WindowKind::FullScreen: break;
+    }
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), width,
+                            height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 bool CreateWindowObjects(SdlState& s, const char* title, int width, int height) {
-    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), width,
-                                height, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (s.window && s.vsync) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    s.window = OpenWindow(s, title, width, height);
+    if (s.window && s.kind == WindowKind::Foreign) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (s.window && !s.renderer && s.vsync) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (s.window && !s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
         ReportWindowFailure(s);
@@ -168,7 +217,8 @@ void WindowShown(HWND hwnd, const char* title, int width, int height) {
     SdlState& s = State();
     if (!s.ready) return;
     if (!s.window && !CreateWindowObjects(s, title, width, height)) return;
-    SDL_SetWindowTitle(s.window, title);
+    // The title of a foreign window is its owner's.
+    if (s.kind != WindowKind::Foreign) SDL_SetWindowTitle(s.window, title);
     s.shown = hwnd;
 }
 
@@ -236,7 +286,9 @@ void CheckDesktop(SdlState& s) {
     ScreenMode before = s.desktop;
     if (now.width == before.width && now.height == before.height && now.bpp == before.bpp) return;
     s.desktop = now;
-    if (s.window) SDL_SetWindowSize(s.window, now.width, now.height);
+    // Only the full-screen window follows the desktop; a window keeps the
+    // size its user (or owner) gave it.
+    if (s.window && s.kind == WindowKind::FullScreen) SDL_SetWindowSize(s.window, now.width, now.height);
     core::DisplayChanged(before, now);
 }
 
@@ -251,6 +303,27 @@ void HandleWindowEvent(SdlState& s, const SDL_WindowEvent& event) {
     }
 }
 
+// In a window of its own only q and Escape (and the close) end the show:
+// the pointer passing over it or a stray key must not. A foreign window
+// belongs to the screensaver daemon, which decides when the show ends.
+void HandleWindowedInput(SdlState& s, const SDL_Event& event) {
+    if (s.kind != WindowKind::Window || event.type != SDL_KEYDOWN || event.key.repeat) return;
+    const SDL_Keycode sym = event.key.keysym.sym;
+    if (sym == SDLK_q || sym == SDLK_ESCAPE) SystemClose();
+}
+
+// A foreign window that changed size gets a new SDL window and renderer:
+// SDL would otherwise keep drawing at the old size, and asking SDL to
+// resize would resize the owner's window.
+void FollowForeignWindow(SdlState& s) {
+    if (s.kind != WindowKind::Foreign || !s.window) return;
+    int width = 0, height = 0;
+    if (!ForeignWindowSize(&width, &height) || (width == s.foreignWidth && height == s.foreignHeight)) return;
+    const HWND shown = s.shown;
+    DestroyWindowObjects(s);
+    if (CreateWindowObjects(s, "", width, height)) s.shown = shown;
+}
+
 void Handle(SdlState& s, const SDL_Event& event) {
     if (event.type == s.wakeEvent) return;
     HWND target = core::InputTargetWindow();
@@ -261,6 +334,10 @@ void Handle(SdlState& s, const SDL_Event& event) {
     default: break;
     }
     if (!target) return;
+    if (s.kind != WindowKind::FullScreen) {
+        HandleWindowedInput(s, event);
+        return;
+    }
     switch (event.type) {
     case SDL_KEYDOWN: KeyDown(target, event.key); break;
     case SDL_MOUSEMOTION:
@@ -276,6 +353,7 @@ void Handle(SdlState& s, const SDL_Event& event) {
 void PumpEvents() {
     SdlState& s = State();
     if (!s.ready) return;
+    FollowForeignWindow(s);
     SDL_Event event;
     while (s.ready && SDL_PollEvent(&event)) Handle(s, event);
 }
@@ -294,21 +372,6 @@ void Wake() {
 
 uint32_t MsUntilInput() { return INFINITE; }
 
-// The largest rectangle of the picture's aspect that fits the output, centred.
-SDL_Rect FitKeepingAspect(int width, int height, int outWidth, int outHeight) {
-    SDL_Rect r;
-    if (int64_t(outWidth) * height > int64_t(outHeight) * width) {
-        r.h = outHeight;
-        r.w = int(int64_t(width) * outHeight / height);
-    } else {
-        r.w = outWidth;
-        r.h = int(int64_t(height) * outWidth / width);
-    }
-    r.x = (outWidth - r.w) / 2;
-    r.y = (outHeight - r.h) / 2;
-    return r;
-}
-
 bool EnsureTexture(SdlState& s, int width, int height) {
     if (s.texture && s.textureWidth == width && s.textureHeight == height) return true;
     if (s.texture) SDL_DestroyTexture(s.texture);
@@ -318,22 +381,31 @@ bool EnsureTexture(SdlState& s, int width, int height) {
     return s.texture != nullptr;
 }
 
+// The texture scaled into the window as asked, black around it, the
+// frame-rate overlay on top.
+void ShowTexture(SdlState& s) {
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight);
+    const Placement place = PlacePicture(s.scale, s.textureWidth, s.textureHeight, outWidth, outHeight);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
+    if (s.fps) s.overlay.Draw(s.renderer);
+    SDL_RenderPresent(s.renderer);
+}
+
 void Present(const uint32_t* pixels, int width, int height, int pitch, long /*frameIndex*/) {
     SdlState& s = State();
     if (!s.ready || !s.renderer || !EnsureTexture(s, width, height)) return;
     s.presentedOnce = true;
     SDL_UpdateTexture(s.texture, nullptr, pixels, pitch);
-    int outWidth = 0, outHeight = 0;
-    SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight);
-    SDL_Rect target = FitKeepingAspect(width, height, outWidth, outHeight);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
-    SDL_RenderPresent(s.renderer);
+    ShowTexture(s);
 }
 
 // Uploads only the rows that changed since the last picture; a picture
-// with no changed row leaves the screen as it is.
+// with no changed row leaves the screen as it is, unless the overlay's
+// figures changed.
 void PresentRows(const uint32_t* pixels, int width, int height, int pitch, int top, int bottom) {
     SdlState& s = State();
     if (!s.ready || !s.renderer) return;
@@ -342,23 +414,20 @@ void PresentRows(const uint32_t* pixels, int width, int height, int pitch, int t
         Present(pixels, width, height, pitch, 0);
         return;
     }
-    if (top >= bottom) return;
-    SDL_Rect rows{0, top, width, bottom - top};
-    SDL_UpdateTexture(s.texture, &rows, pixels + size_t(top) * size_t(pitch / 4), pitch);
-    int outWidth = 0, outHeight = 0;
-    SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight);
-    SDL_Rect target = FitKeepingAspect(width, height, outWidth, outHeight);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
-    SDL_RenderPresent(s.renderer);
+    if (top < bottom) {
+        SDL_Rect rows{0, top, width, bottom - top};
+        SDL_UpdateTexture(s.texture, &rows, pixels + size_t(top) * size_t(pitch / 4), pitch);
+    } else if (!(s.fps && s.overlay.Changed())) {
+        return;
+    }
+    ShowTexture(s);
 }
 
 // Only a picture a flip changed is converted and uploaded; an unchanged one
 // stays on the screen as it is.
 bool WantsFrame(long /*frameIndex*/, bool changed) {
     SdlState& s = State();
-    return s.ready && (changed || !s.presentedOnce);
+    return s.ready && (changed || !s.presentedOnce || (s.fps && s.overlay.Changed()));
 }
 
 RefreshClock::duration RefreshPeriod() {
@@ -372,6 +441,7 @@ RefreshClock::duration RefreshPeriod() {
 // when nothing was presented, the frame sleeps to the next refresh.
 void FrameShown(bool /*presented*/) {
     SdlState& s = State();
+    if (s.fps) s.overlay.FrameEnded();
     static const RefreshClock::duration period = RefreshPeriod();
     RefreshClock::time_point now = RefreshClock::now();
     RefreshClock::time_point next = s.lastRefresh + period;

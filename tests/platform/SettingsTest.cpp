@@ -187,3 +187,56 @@ TEST(Settings, EveryMalformedValueIsReported) {
 }
 
 }  // namespace
+
+TEST(Settings, WindowScaleAndFrameRateOverlay) {
+    using platform::ScaleKind;
+    using platform::WindowKind;
+    const Case cases[] = {
+        {"a window of its own", {{"ZEL_WINDOW", "640x480"}},
+         [](const Settings& s) {
+             EXPECT_EQ(s.window, WindowKind::Window);
+             EXPECT_EQ(s.windowWidth, 640);
+             EXPECT_EQ(s.windowHeight, 480);
+         },
+         nullptr},
+        {"full screen by name", {{"ZEL_WINDOW", "fullscreen"}},
+         [](const Settings& s) { EXPECT_EQ(s.window, WindowKind::FullScreen); }, nullptr},
+        {"a window without a height", {{"ZEL_WINDOW", "640x"}},
+         [](const Settings& s) { EXPECT_EQ(s.window, WindowKind::FullScreen); }, "ZEL_WINDOW"},
+        {"a window too large", {{"ZEL_WINDOW", "20000x10"}},
+         [](const Settings& s) { EXPECT_EQ(s.window, WindowKind::FullScreen); }, "ZEL_WINDOW"},
+        {"a foreign window in hex wins over a size", {{"ZEL_WINDOW", "640x480"}, {"ZEL_WINDOW_ID", "0x1a00007"}},
+         [](const Settings& s) {
+             EXPECT_EQ(s.window, WindowKind::Foreign);
+             EXPECT_EQ(s.foreignWindow, 0x1a00007ul);
+         },
+         nullptr},
+        {"a foreign window in decimal", {{"ZEL_WINDOW_ID", "27262983"}},
+         [](const Settings& s) { EXPECT_EQ(s.foreignWindow, 27262983ul); }, nullptr},
+        {"window id zero", {{"ZEL_WINDOW_ID", "0"}},
+         [](const Settings& s) { EXPECT_EQ(s.window, WindowKind::FullScreen); }, "ZEL_WINDOW_ID"},
+        {"window id not hex", {{"ZEL_WINDOW_ID", "0xZZ"}},
+         [](const Settings& s) { EXPECT_EQ(s.foreignWindow, 0ul); }, "ZEL_WINDOW_ID"},
+        {"window id too long", {{"ZEL_WINDOW_ID", "0x123456789"}},
+         [](const Settings& s) { EXPECT_EQ(s.foreignWindow, 0ul); }, "ZEL_WINDOW_ID"},
+        {"integer scaling", {{"ZEL_SCALE", "integer"}},
+         [](const Settings& s) { EXPECT_EQ(s.scale, ScaleKind::Integer); }, nullptr},
+        {"stretch scaling", {{"ZEL_SCALE", "stretch"}},
+         [](const Settings& s) { EXPECT_EQ(s.scale, ScaleKind::Stretch); }, nullptr},
+        {"unknown scaling", {{"ZEL_SCALE", "zoom"}}, [](const Settings& s) { EXPECT_EQ(s.scale, ScaleKind::Fit); },
+         "ZEL_SCALE"},
+        {"frame rate shown", {{"ZEL_FPS", "1"}}, [](const Settings& s) { EXPECT_TRUE(s.fpsOverlay); }, nullptr},
+        {"frame rate yes", {{"ZEL_FPS", "yes"}}, [](const Settings& s) { EXPECT_FALSE(s.fpsOverlay); }, "ZEL_FPS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s = Parse(c.variables);
+        c.check(s);
+        if (c.error) {
+            ASSERT_EQ(s.errors.size(), 1u);
+            EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << s.errors[0];
+        } else {
+            EXPECT_TRUE(s.errors.empty());
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "PlayCommand.h"
 #include "RenderCommand.h"
 
 namespace {
@@ -16,12 +17,15 @@ constexpr const char* kUsage =
     "       zel embed DOC OUT [--player PATH]\n"
     "       zel render DOC --out DIR [--frames N] [--step MS] [--seed S] [--every K]\n"
     "                  [--screen WxHxBPP] [--modes LIST]\n"
+    "       zel play DOC [--window WxH | --fullscreen] [--scale fit|integer|stretch]\n"
+    "                [--fps] [--mute] [--seed N]\n"
     "       zel --help | --version\n"
     "\n"
     "pack   builds a document from a JSON description\n"
     "embed  writes OUT: the player's program file, DOC, then the trailer that\n"
     "       lets the player find DOC; the player defaults to zelplayer beside zel\n"
-    "render plays DOC on the headless display and writes its frames to DIR\n";
+    "render plays DOC on the headless display and writes its frames to DIR\n"
+    "play   plays DOC in a window (q or Escape ends it) or full screen\n";
 
 // A mistake in the arguments: the usage goes with the error, on stderr.
 int Usage() {
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
     if (command == "pack") return args.size() == 2 ? zel::Pack(args[0], args[1]) : Usage();
     if (command == "embed") return RunEmbed(args);
     if (command == "render") return zel::Render(args);
+    if (command == "play") return zel::Play(args);
     std::cerr << "zel: unknown command " << command << "\n";
     return Usage();
 }

@@ -15,6 +15,12 @@ namespace platform {
 
 enum class VideoKind { Sdl, Headless };
 enum class AudioKind { Sdl, Headless, None };
+// How the SDL backend shows the picture: the full-screen window, a window of
+// its own, or a window another program made (an X11 window id).
+enum class WindowKind { FullScreen, Window, Foreign };
+// How a picture is fitted to its window: aspect kept with black bars, the
+// largest whole multiple that fits, or the whole window.
+enum class ScaleKind { Fit, Integer, Stretch };
 
 struct InputEvent {
     enum class Kind { Move, Key, SysKey, LButton, RButton, MButton, Close, DisplayChange };
@@ -41,6 +47,12 @@ struct Settings {
     std::string registryFile;                       // ZEL_REGISTRY
     std::string debugFile;                          // ZEL_DEBUG_FILE
     bool debug = false;                             // ZEL_DEBUG = 0 | 1: diagnostics on standard error
+    WindowKind window = WindowKind::FullScreen;     // ZEL_WINDOW = fullscreen | WxH
+    int windowWidth = 640;
+    int windowHeight = 480;
+    unsigned long foreignWindow = 0;                // ZEL_WINDOW_ID = X window id (0x hex or decimal)
+    ScaleKind scale = ScaleKind::Fit;               // ZEL_SCALE = fit | integer | stretch
+    bool fpsOverlay = false;                        // ZEL_FPS = 0 | 1: frame rate and CPU load drawn on top
     std::vector<std::string> errors;                // malformed settings, one line each
 };
 
