@@ -136,6 +136,23 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // Closes events and files alike.
 BOOL CloseHandle(HANDLE handle);
 
+// Threads. A thread handle is signalled once its function has returned;
+// WaitForSingleObject waits for that. Priorities are recorded, not applied.
+using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
+constexpr DWORD CREATE_SUSPENDED = 0x00000004;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+constexpr DWORD STILL_ACTIVE = 259;
+HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, DWORD* threadId);
+// Returns the previous suspend count, or 0xFFFFFFFF for a bad handle.
+DWORD ResumeThread(HANDLE thread);
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+
 void Sleep(DWORD milliseconds);
 void OutputDebugString(LPCSTR text);
 
