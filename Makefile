@@ -7,6 +7,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
             libgtest-dev libgmock-dev libbenchmark-dev \
             clang libclang-rt-14-dev \
+            libsndfile1-dev libsamplerate0-dev sox libsox-fmt-all \
             xvfb xauth xdotool
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
