@@ -40,6 +40,8 @@ struct Settings {
     int dumpEvery = 1;                              // ZEL_DUMP_EVERY
     std::string registryFile;                       // ZEL_REGISTRY
     std::string debugFile;                          // ZEL_DEBUG_FILE
+    bool debug = false;                             // ZEL_DEBUG: the platform layer's diagnostics
+    std::string soundFont;                          // ZEL_SOUNDFONT (none: no soundfont at all)
     std::vector<std::string> errors;                // malformed settings, one line each
 };
 
