@@ -8,6 +8,7 @@
 #include <string>
 
 #include "midi/FluidMidiSynth.h"
+#include "midi/MidiStream.h"
 #include "midi/MidiStreamEngine.h"
 #include "audio/OutputDevice.h"
 #include "midi/SoundFont.h"
@@ -37,6 +38,13 @@ struct Stream {
 // engine, through its renderer.
 std::mutex g_streamMutex;
 Stream* g_stream = nullptr;
+MidiSynthFactory g_testFactory;
+
+MidiSynthFactory FactoryFor(const std::string& soundFont) {
+    std::lock_guard<std::mutex> lock(g_streamMutex);
+    if (g_testFactory) return g_testFactory;
+    return [soundFont](uint32_t rate) { return CreateFluidMidiSynth(rate, soundFont); };
+}
 
 HMIDISTRM HandleOf(Stream* stream) { return reinterpret_cast<HMIDISTRM>(stream); }
 
@@ -66,6 +74,12 @@ void Post(HWND window, HMIDISTRM handle, UINT message, MIDIHDR* header) {
 }
 
 }  // namespace
+
+void SetSynthFactoryForTests(MidiSynthFactory factory) {
+    std::lock_guard<std::mutex> lock(g_streamMutex);
+    g_testFactory = std::move(factory);
+}
+
 }  // namespace platform::midi
 
 using namespace platform::midi;
@@ -126,8 +140,7 @@ MMRESULT midiStreamOpen(HMIDISTRM* handle, UINT* deviceId, DWORD streams, uintpt
     HWND window = stream->window;
     HMIDISTRM self = HandleOf(stream.get());
     std::string soundFont = stream->soundFont;
-    stream->engine = std::make_unique<MidiStreamEngine>(
-        [soundFont](uint32_t rate) { return CreateFluidMidiSynth(rate, soundFont); }, OutputFormat().rate,
+    stream->engine = std::make_unique<MidiStreamEngine>(FactoryFor(soundFont), OutputFormat().rate,
         [window, self](UINT message, MIDIHDR* header) { Post(window, self, message, header); });
     if (!stream->engine->HasSynth()) return MIDIERR_NODEVICE;
     stream->renderer = AddRenderer(RenderStream, stream->engine.get(), MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER);

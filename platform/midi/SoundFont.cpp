@@ -60,8 +60,9 @@ void SayWhenChanged(const std::string& found, const std::vector<std::string>& lo
 }  // namespace
 
 std::string FindSoundFont(const SoundFontPlaces& places, std::vector<std::string>* looked) {
-    if (places.chosen == "none") return {};
     std::vector<std::string> tried;
+    if (looked) looked->clear();
+    if (places.chosen == "none") return {};
     std::string found;
     for (const std::string& place : FixedPlaces(places)) {
         tried.push_back(place);
