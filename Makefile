@@ -8,6 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev \
             libfluidsynth-dev timgm6mb-soundfont python3-mido \
             clang libclang-rt-14-dev \
+            libsndfile1-dev libsamplerate0-dev sox libsox-fmt-all \
             xvfb xauth xdotool
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

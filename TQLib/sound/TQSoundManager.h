@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/TQUpdateTarget.h"
 #include "platform/MMSystem.h"
@@ -72,11 +73,14 @@ private:
 
     int32_t ChooseSlot(int32_t slot);
     void FreeSlot(int32_t index);
-    void StopSlotChannel(Slot& slot);
     void StopAllWaves();
     void DropMidi();
+    void DeleteRetired();
     void SetLineVolume(DWORD line, int32_t left, int32_t right);
     SavedLine& Saved(DWORD line);
+    static void ReadLine(DWORD line, SavedLine& saved);
+    static void RestoreLine(DWORD line, const SavedLine& saved);
+    static void WriteLine(DWORD line, DWORD left, DWORD right);
 
     std::unique_ptr<TQStdWaveMixer> m_mixer;
     std::unique_ptr<TQMidiPlayer> m_midiPlayer;
@@ -89,4 +93,7 @@ private:
     SavedLine m_waveLine;
     SavedLine m_synthLine;
     SavedLine m_cdLine;
+    // Channels that reported their own end, closed, to be deleted once
+    // their call has returned.
+    std::vector<TQWaveChannel*> m_retired;
 };

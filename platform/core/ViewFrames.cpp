@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "audio/OutputDevice.h"
 #include "core/Clock.h"
 #include "core/Desktop.h"
 
@@ -42,6 +43,7 @@ void ResetViewFrames() {
 void OnViewFrame() {
     long frame = ++g_viewFrames;
     if (frame > 1) core::StepClock();
+    audio::AdvanceToClock();
     long limit = GetSettings().frames;
     if (limit > 0 && frame >= limit) PostFrameLimitKey();
 }
@@ -64,6 +66,7 @@ long PresentedFrameCount() { return g_presented; }
 bool ProbeDisplay() { return core::DisplayAvailable(); }
 
 void Shutdown() {
+    audio::ShutdownOutput();
     core::StopDisplayDriver();
     core::ForgetDisplayWindow();
 }

@@ -49,9 +49,14 @@ struct WAVEFORMATEX {
     WORD wBitsPerSample;
     WORD cbSize;
 };
-// The packed size on disk and in the Windows headers: 18 bytes.
+// The packed size on disk and in the Windows headers: 18 bytes. The extra
+// bytes follow at that offset, as in a file; a format with extra bytes is
+// kept in a byte buffer of at least sizeof(WAVEFORMATEX) and 18 + cbSize.
 constexpr size_t kWaveFormatExBytes = 18;
 constexpr size_t kPcmWaveFormatBytes = 16;
+inline const BYTE* WaveFormatExtra(const WAVEFORMATEX* format) {
+    return reinterpret_cast<const BYTE*>(format) + kWaveFormatExBytes;
+}
 
 // ------------------------------------------------------------ wave output
 struct HWAVEOUT__;
