@@ -209,6 +209,43 @@ TEST_F(MidiPlayerTest, TheVolumeGoesThroughTheSynthesizerLineAndOutlivesTheMixer
     EXPECT_TRUE(manager.GetMidiPlayer()->IsPlaying());
 }
 
+// Nothing to play at all (only meta events): looping for ever stops at
+// once instead of rewinding on nothing.
+TEST_F(MidiPlayerTest, EndlessLoopsOfNothingStop) {
+    Record();
+    FileBuilder file(0, 480);
+    file.AddTrack().Meta(0, 0x03, {'t'}).Meta(480, 0x01, {'x'}).EndOfTrack(480);
+    Bytes bytes = file.Build();
+    TQMidiDataSource source(bytes.data(), uint32_t(bytes.size()));
+    TQMidiPlayer player;
+    ASSERT_TRUE(player.Load(&source));
+    EXPECT_EQ(player.GetLength(), 1000u);
+    EXPECT_TRUE(player.Play(-1, 0, -1));
+    EXPECT_FALSE(player.IsPlaying());
+    sound_test::Advance(200);
+    EXPECT_TRUE(Only(log->heard, IsNoteOn).empty());
+}
+
+TEST(MidiDiagnostics, TheSoundfontInUseOrWhereItWasLookedFor) {
+    const struct {
+        const char* soundFont;
+        const char* said;
+    } cases[] = {
+        {kTimGM, "MIDI: soundfont /usr/share/sounds/sf2/TimGM6mb.sf2"},
+        {"none", "MIDI: no soundfont, so no MIDI output device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soundFont);
+        ScopedSettings settings({{"ZEL_CLOCK", "step:40"}, {"ZEL_DEBUG", "1"}, {"ZEL_SOUNDFONT", c.soundFont}});
+        platform::StartSoundOutput(kRate, 2);
+        TQMidiPlayer player;
+        EXPECT_NE(platform::test::DebugOutput().find(c.said), std::string::npos) << platform::test::DebugOutput();
+    }
+    ScopedSettings quiet({{"ZEL_CLOCK", "step:40"}, {"ZEL_SOUNDFONT", kTimGM}});
+    TQMidiPlayer player;
+    EXPECT_EQ(platform::test::DebugOutput().find("MIDI"), std::string::npos);
+}
+
 // Real synthesis: a RIFF MIDI copy made here sounds, sample for sample,
 // as the file it wraps.
 TEST_F(MidiPlayerTest, ARiffWrappedCopySoundsTheSame) {
