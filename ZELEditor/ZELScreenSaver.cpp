@@ -33,7 +33,9 @@ ZELScreenSaver::ZELScreenSaver(const char* path, const char* spriteSetNameFormat
     m_timeline->AddEventList(-1);
     TQString name;
     if (spriteSetNameFormat && *spriteSetNameFormat) name.Format(spriteSetNameFormat, 1);
-    m_spriteSets.AddTail(new ZELSpriteSet(this, name.GetText()));
+    auto* set = new ZELSpriteSet(this, "");
+    set->SetName(name.GetText());
+    m_spriteSets.AddTail(set);
 }
 
 ZELScreenSaver::~ZELScreenSaver() { Clear(); }

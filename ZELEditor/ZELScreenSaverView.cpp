@@ -19,7 +19,10 @@
 #include "GfxLib/TQGfxPalette.h"
 #include "ZELBackground.h"
 #include "ZELForeground.h"
+#include "ZELFrameBuffer.h"
+#include "ZELHandover.h"
 #include "ZELScreenSaver.h"
+#include "ZELViewSetInfo.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ int ScreenBitsPerPixel() {
 ZELScreenSaverView::ZELScreenSaverView() = default;
 
 ZELScreenSaverView::~ZELScreenSaverView() { TearDown(); }
+
 
 bool ZELScreenSaverView::RanksAhead(const ScreenModeInfo& mode, const ScreenModeInfo& listed) {
     if (mode.bitsPerPixel != 8 && listed.bitsPerPixel == 8) return true;
@@ -171,6 +175,7 @@ bool ZELScreenSaverView::TryMode(const ScreenModeInfo& mode) {
         return false;
     }
     m_pictureRect = whole;
+    m_frameBuffer = new ZELFrameBuffer(m_session, m_flipSurface);
     SetUpBackground();
     SetUpForeground();
     return true;
@@ -312,10 +317,17 @@ ZELScreenSaverView::ForegroundPlacement ZELScreenSaverView::PlaceForeground(int3
 }
 
 void ZELScreenSaverView::TearDown() {
+    // The behaviours give back their sprites before the sprites go.
+    if (m_playing) Stop();
     if (m_cursorHidden) {
         ShowCursor(TRUE);
         m_cursorHidden = false;
     }
+    // The sprites leave the root before the strips they show go.
+    DeleteSetInfos();
+    m_handover.reset();
+    delete m_frameBuffer;
+    m_frameBuffer = nullptr;
     // The layers leave the root's children as they go, so they go first.
     delete m_backgroundSurface;
     m_backgroundSurface = nullptr;
@@ -334,21 +346,6 @@ void ZELScreenSaverView::TearDown() {
     m_pictureRect = RECT{0, 0, -1, -1};
 }
 
-void ZELScreenSaverView::Start() {
-    m_playing = true;
-    m_startTime = timeGetTime();
-}
-
-bool ZELScreenSaverView::Stop() {
-    bool wasPlaying = m_playing;
-    m_playing = false;
-    return wasPlaying;
-}
-
-void ZELScreenSaverView::SetMute(bool mute) { m_muted = mute; }
-
-DWORD ZELScreenSaverView::GetShowTime() const { return m_playing ? timeGetTime() - m_startTime : 0; }
-
 RECT ZELScreenSaverView::GetPictureRect() const {
     if (!HasDisplay()) return RECT{0, 0, 0, 0};
     return RECT{0, 0, m_pictureRect.right - m_pictureRect.left, m_pictureRect.bottom - m_pictureRect.top};
@@ -364,14 +361,6 @@ bool ZELScreenSaverView::InvalidateDisplay(const RECT& area) {
     if (m_root == nullptr) return false;
     m_root->Invalidate(area);
     return true;
-}
-
-void ZELScreenSaverView::FrameStep(int /*argument*/) {
-    if (!m_playing || m_root == nullptr) return;
-    // The emulated display shows only what is flipped to it, and one picture
-    // goes out per frame: a frame with nothing dirty repaints the whole root.
-    if (!TQIsRectSet(m_root->GetDirtyRect())) m_root->InvalidateAll();
-    m_root->Update(true);
 }
 
 namespace {

@@ -3,12 +3,15 @@
 // chain as root, the background layer under everything, the foreground over
 // it) and presents it every frame.
 //
-// Still to come: the frame buffer, the sprites and the play steps.
+// Playing (the show clock, the timeline's modes, the sprites' order and
+// the frame step) is in view/ZELScreenSaverViewPlay.cpp.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "ZELBehaviourSounds.h"
 #include "platform/DDraw.h"
 #include "platform/Win32.h"
 
@@ -16,7 +19,13 @@ class TQDXFlipSurface;
 class TQDXObjectSurface;
 class TQGfxSession;
 class TQGfxSurface;
+class ZELActor;
+class ZELBehaviourSoundsDataItem;
+class ZELFrameBuffer;
+class ZELHandover;
 class ZELScreenSaver;
+class ZELSprite;
+class ZELSpriteSet;
 
 class ZELScreenSaverView {
 public:
@@ -47,17 +56,48 @@ public:
     virtual bool Attach(ZELScreenSaver* document);
     virtual void Start();
     virtual bool Stop();
+    virtual void Pause();
+    virtual void Resume();
     virtual void SetMute(bool mute);
+    // Play one set alone; not used by the player.
+    virtual void SetSolo(bool solo);
+    virtual void SetSoloSet(int32_t index);
     virtual bool IsPlaying() const { return m_playing; }
-    // Milliseconds since Start, 0 when not playing.
+    virtual bool IsPaused() const { return m_paused; }
+    // Milliseconds of show time, 0 when not playing.
     virtual DWORD GetShowTime() const;
+    virtual int32_t GetDuration() const;
+    // Percent of the show's duration, -1 when solo or without an end.
+    virtual int32_t GetProgress() const;
     virtual bool IsMuted() const { return m_muted; }
+    virtual bool IsSolo() const { return m_solo; }
+    virtual void Seek(int32_t ms);
+    virtual void Restart();
     virtual bool IsWindowed() const = 0;
     virtual HWND GetWindow() const { return nullptr; }
 
-    // One frame of the show: repaints what is dirty through the root and
-    // flips.
-    void FrameStep(int argument);
+    // One frame of the show: advances the sets by the timeline, sorts the
+    // sprites, repaints what is dirty and flips. False when not playing.
+    bool FrameStep(bool force);
+
+    // A sprite for the actor in the set being started, updated or stopped
+    // now; null outside such a call.
+    ZELSprite* CreateSprite(ZELActor* actor);
+    void DestroySprite(ZELSprite* sprite);
+    // A null entry sounds nothing.
+    void PlaySound(ZELBehaviourSoundsDataItem* entry);
+    void StopSound(ZELBehaviourSoundsDataItem* entry);
+    void PlayBackgroundSound();
+    ZELFrameBuffer* GetFrameBuffer() const { return m_frameBuffer; }
+    ZELBehaviourSounds& GetSoundPlayer() { return m_soundPlayer; }
+    // The index of the set being started, updated or stopped, or -1.
+    int32_t GetCurrentSet() const { return m_currentSet; }
+    // The live sprites of a set, newest first; empty when it has none.
+    std::vector<ZELSprite*> GetSprites(int32_t setIndex) const;
+    // The live sprites of every set.
+    int32_t GetSpriteCount() const;
+    // Brings the root's sprites into drawing order by their sort keys.
+    void SortSprites();
 
     ZELScreenSaver* GetDocument() const { return m_document; }
     // (0, 0, width, height) of the scene on the display.
@@ -124,10 +164,43 @@ public:
     static ModeAction ChooseModeAction(const ScreenModeInfo& mode, bool useDesktopMode, bool first, int screenWidth,
                                        int screenHeight, int screenBitsPerPixel);
 
+    class SetInfo;
+
 protected:
     void TearDown();
 
 private:
+    // Playing: view/ZELScreenSaverViewPlay.cpp.
+    void StartSets();
+    void StopSets(int32_t showTime);
+    void ResumeSounds();
+    void StartSequence();
+    void StartShuffled();
+    void StartEvents(DWORD now);
+    void StepAllTogether();
+    void StepSequence();
+    void StepShuffled();
+    void StepEvents(DWORD now);
+    void StepSolo();
+    // One mode-2 list: its due event, then the update. False when the show
+    // restarted.
+    bool StepEventList(int32_t setIndex, DWORD now);
+    // The show time of this frame, at most 200 ms after the last one.
+    int32_t ClampedShowTime();
+    // Restarts when the show is past its repeat time; true then.
+    bool RepeatDue();
+    void NewSetInfos();
+    void DeleteSetInfos();
+    void DrawShuffleOrder(int32_t excluded);
+    // Whether the set takes over the positions the last set left.
+    bool TakesHandover(int32_t setIndex) const;
+    void StartSet(int32_t index, int32_t startTime, int32_t endTime, int32_t now, const ZELHandover* handover);
+    ZELHandover* StopSet(int32_t index, int32_t stopTime, int32_t now, bool keepPositions);
+    void UpdateSet(int32_t index, int32_t now);
+    ZELSpriteSet* Set(int32_t index) const;
+    int32_t SetCount() const;
+    DWORD Now() const;
+
     bool InitialiseFullScreen();
     // Sets the display up in `mode`: false when its flip chain fails.
     bool TryMode(const ScreenModeInfo& mode);
@@ -148,7 +221,27 @@ private:
     bool m_cursorHidden = false;
     RECT m_pictureRect{0, 0, -1, -1};
     std::vector<ScreenModeInfo> m_modes;
+    ZELFrameBuffer* m_frameBuffer = nullptr;
+
+    ZELBehaviourSounds m_soundPlayer;
     bool m_playing = false;
+    bool m_paused = false;
     bool m_muted = false;
+    bool m_solo = false;
+    int32_t m_soloSet = 0;
     DWORD m_startTime = 0;
+    DWORD m_pauseTime = 0;
+    DWORD m_pausedTotal = 0;
+    int32_t m_lastShowTime = 0;
+    int32_t m_playMode = 1;
+    int32_t m_sequencePosition = 0;
+    int32_t m_sequencePass = 0;
+    std::vector<int32_t> m_shuffleOrder;
+    int32_t m_shufflePosition = 0;
+    int32_t m_currentSet = -1;
+    std::unique_ptr<ZELHandover> m_handover;
+    std::vector<std::unique_ptr<SetInfo>> m_setInfos;
+    // The clock as this frame reads it: one value for all of a frame.
+    DWORD m_frameNow = 0;
+    bool m_inFrame = false;
 };

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "ZELPlayerObserver.h"
 #include "ZELPlayerStrings.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
@@ -84,11 +85,13 @@ void ZELPlayerApp::Go(HINSTANCE instance, const char* path, HWND parent) {
     m_instance = instance;
     if (!LoadScreenSaver(path)) {
         TQString text(IDS_NOT_VALID_SCR);
+        if (m_observer) m_observer->DocumentLoaded(false, text.GetText());
         MessageBox(nullptr, text.GetText(), "Sorvanel", MB_OK | MB_ICONWARNING);
         PostQuitMessage(0);
         TidyUp();
         return;
     }
+    if (m_observer) m_observer->DocumentLoaded(true, "");
     m_view = new ZELScreenSaverPlayerView(parent, false);
     SetActiveWindow(m_view->GetWindow());
     m_view->Attach(m_document);
@@ -134,6 +137,7 @@ void ZELPlayerApp::RunMessageLoop() {
                 frameFailed = true;
                 break;
             }
+            if (m_observer) m_observer->FrameDone(*m_view);
         }
         if (!m_view) return;
         if (frameFailed) {

@@ -7,6 +7,7 @@
 #include "foundation/TQUpdateTargetList.h"
 #include "platform/Win32.h"
 
+class ZELPlayerObserver;
 class ZELScreenSaverPlayerView;
 
 class ZELPlayerApp : public ZELApp {
@@ -49,6 +50,9 @@ public:
 
     // The start of play: from now on the input rules count.
     void ArmInputRules();
+    // Not owned; null: nobody listens. The player's own behaviour (its exit
+    // code among it) does not change.
+    void SetObserver(ZELPlayerObserver* observer) { m_observer = observer; }
 
 private:
     void Refuse(UINT textId);
@@ -62,6 +66,7 @@ private:
     bool m_closeDisabled = false;
     DWORD m_startTime = 0;
     int m_mouseMoveAllowance = 0;
+    ZELPlayerObserver* m_observer = nullptr;
 };
 
 // The entry point: the whole command line is the path of the document; an

@@ -38,7 +38,9 @@ ZELScreenSaverPlayerView::~ZELScreenSaverPlayerView() {
 
 void ZELScreenSaverPlayerView::Frame(int argument) {
     platform::OnViewFrame();
-    FrameStep(argument);
+    // A view that does not play still waits for the display, so that a show
+    // without a picture does not spin.
+    if (!FrameStep(argument != 0)) platform::EndViewFrame();
 }
 
 void ZELScreenSaverPlayerView::Paint(const PAINTSTRUCT& paint) {

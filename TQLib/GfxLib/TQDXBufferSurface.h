@@ -16,6 +16,8 @@ public:
     virtual bool Attach();
 
     TQDXBuffer* GetBuffer() const { return m_buffer; }
+    // Takes effect at the next Attach.
+    void SetBuffer(TQDXBuffer* buffer) { m_buffer = buffer; }
 
 private:
     TQDXBuffer* m_buffer;  // not owned

@@ -38,6 +38,8 @@ public:
     bool QueueBuffer(int32_t channel, TQWaveBuffer* buffer) override;
     void FlushChannel(int32_t channel) override;
     TQWaveBuffer* NewBuffer() override;
+    void HoldQueues() override { EnterCriticalSection(&m_lock); }
+    void ReleaseQueues() override { LeaveCriticalSection(&m_lock); }
     void FreeBuffer(TQWaveBuffer* buffer) override;
 
     bool IsOpen() const { return m_opened; }

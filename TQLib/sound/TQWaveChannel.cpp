@@ -104,7 +104,15 @@ bool TQWaveChannel::Play(TQWaveSource* source, int32_t loops, int32_t startMs, i
     m_bufferSize = RoundToBlock(m_bufferSize);
     for (uint32_t i = 0; i < count; ++i) m_buffers.push_back(m_mixer->NewBuffer());
     m_tokens.assign(count, -1);
-    Fill();
+    // The kick of the first buffer mixes what is queued when the thread
+    // comes to it: all of the first fill, in every run. The channel's lock
+    // comes first, as everywhere else.
+    {
+        Lock lock(m_lock);
+        m_mixer->HoldQueues();
+        Fill();
+        m_mixer->ReleaseQueues();
+    }
     // A range with nothing in it would never report its end: refuse it.
     if (!AnyInUse()) {
         Close();

@@ -27,4 +27,8 @@ public:
     virtual TQWaveBuffer* NewBuffer() = 0;
     virtual void FreeBuffer(TQWaveBuffer* buffer) = 0;
     virtual void OnSourcePushed() {}
+    // Keeps the mixing thread off the queues while a channel queues its
+    // first buffers, so that its kick finds them all queued.
+    virtual void HoldQueues() {}
+    virtual void ReleaseQueues() {}
 };

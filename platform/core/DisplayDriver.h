@@ -35,6 +35,12 @@ struct DisplayDriver {
     // INFINITE when nothing is due by time alone.
     uint32_t (*msUntilInput)();
     void (*present)(const uint32_t* pixels, int width, int height, int pitch, long frameIndex);
+    // At the end of a view frame: whether the picture is to be converted and
+    // presented (`changed`: a flip happened since the last frame).
+    bool (*wantsFrame)(long frameIndex, bool changed);
+    // After it, presented or not: waits for the display's next refresh.
+    // Null: nothing to wait for.
+    void (*frameShown)(bool presented);
     void (*messageBox)(const char* caption, const char* text, UINT type);  // null: none
     void (*showCursor)(bool visible);
 };

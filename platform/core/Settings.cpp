@@ -208,6 +208,15 @@ void ParseDump(Getter get, Settings& s) {
     s.dumpEvery = int(k);
 }
 
+void ParseVsync(Getter get, Settings& s) {
+    const char* value = Lookup(get, "ZEL_VSYNC");
+    if (!value) return;
+    std::string_view v(value);
+    if (v == "1") s.vsync = true;
+    else if (v == "0") s.vsync = false;
+    else s.errors.push_back("ZEL_VSYNC: " + Quote(value) + " is not 0 or 1; waiting for the refresh");
+}
+
 // ZEL_REGISTRY, else the XDG configuration folder (which must be absolute to
 // count), else ~/.config. Without a home there is no file: an empty registry.
 void ParseFiles(Getter get, Settings& s) {
@@ -266,6 +275,7 @@ Settings ParseSettings(const char* (*get)(const char* name)) {
     ParseAudio(get, s);
     ParseInput(get, s);
     ParseDump(get, s);
+    ParseVsync(get, s);
     ParseFiles(get, s);
     ParseDiagnostics(get, s);
     ParseSoundFont(get, s);

@@ -7,6 +7,7 @@
 #include "audio/OutputDevice.h"
 #include "core/Clock.h"
 #include "core/Desktop.h"
+#include "ddraw/Presenter.h"
 
 namespace platform {
 namespace {
@@ -44,6 +45,7 @@ void OnViewFrame() {
     long frame = ++g_viewFrames;
     if (frame > 1) core::StepClock();
     audio::AdvanceToClock();
+    ddraw::ViewFrameBegins(frame);
     long limit = GetSettings().frames;
     if (limit > 0 && frame >= limit) PostFrameLimitKey();
 }
@@ -59,6 +61,20 @@ void Present(const uint32_t* pixels, int width, int height, int pitch) {
 void Refresh(const uint32_t* pixels, int width, int height, int pitch) {
     if (!pixels || width <= 0 || height <= 0 || int64_t(pitch) < int64_t(width) * 4) return;
     core::StartedDisplayDriver().present(pixels, width, height, pitch, -1);
+}
+
+void EndViewFrame() {
+    long index = g_presented++;
+    bool changed = ddraw::TakeShownChanged();
+    const core::DisplayDriver& driver = core::StartedDisplayDriver();
+    bool presented = false;
+    if (driver.wantsFrame(index, changed)) {
+        if (const test::PresentedPicture* picture = ddraw::ConvertShown()) {
+            driver.present(picture->pixels.data(), picture->width, picture->height, picture->width * 4, index);
+            presented = true;
+        }
+    }
+    if (driver.frameShown) driver.frameShown(presented);
 }
 
 long PresentedFrameCount() { return g_presented; }

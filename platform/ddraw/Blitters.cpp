@@ -28,21 +28,58 @@ void KeyedRowWords(T* __restrict d, const T* __restrict s, int count, T key) {
     }
 }
 
-// Packed 24-bit pixels do not vectorise as words do; copying each run of
-// visible pixels with one memcpy is faster than storing them byte by byte.
-// Every pixel but the last of a row is read with one 4-byte load (its
-// fourth byte belongs to the next pixel and is masked off).
+// Packed 24-bit pixels: eight of them fill three 64-bit words exactly. Each
+// pixel's key test makes a 3-byte mask, the masks are packed into word
+// masks, and the destination words take the visible bytes in one blend,
+// with no branch per pixel and no call per visible run.
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
+
+// 0xFFFFFF where the pixel is shown, 0 where it is the key.
+inline uint64_t Shown(uint64_t pixel, uint64_t key) { return (pixel & 0xFFFFFFu) == key ? 0 : 0xFFFFFFu; }
+
+// The key repeated over three words, as eight keyed pixels lie in them.
+struct KeyWords {
+    explicit KeyWords(uint64_t key)
+        : k0(key | key << 24 | key << 48), k1(key >> 16 | key << 8 | key << 32 | key << 56),
+          k2(key >> 8 | key << 16 | key << 40) {}
+    uint64_t k0, k1, k2;
+};
+
+void KeyedEight24(uint8_t* d, const uint8_t* s, uint64_t key, const KeyWords& keys) {
+    const uint64_t q0 = Load64(s), q1 = Load64(s + 8), q2 = Load64(s + 16);
+    if (q0 == keys.k0 && q1 == keys.k1 && q2 == keys.k2) return;  // all eight keyed
+    const uint64_t m0 = Shown(q0, key), m1 = Shown(q0 >> 24, key);
+    const uint64_t m2 = Shown(q0 >> 48 | q1 << 16, key), m3 = Shown(q1 >> 8, key), m4 = Shown(q1 >> 32, key);
+    const uint64_t m5 = Shown(q1 >> 56 | q2 << 8, key), m6 = Shown(q2 >> 16, key), m7 = Shown(q2 >> 40, key);
+    const uint64_t w0 = m0 | m1 << 24 | m2 << 48;
+    const uint64_t w1 = m2 >> 16 | m3 << 8 | m4 << 32 | m5 << 56;
+    const uint64_t w2 = m5 >> 8 | m6 << 16 | m7 << 40;
+    // Inside a sprite and around it whole groups are shown or keyed.
+    if ((w0 | w1 | w2) == 0) return;
+    if ((w0 & w1 & w2) == ~uint64_t(0)) {
+        Store64(d, q0);
+        Store64(d + 8, q1);
+        Store64(d + 16, q2);
+        return;
+    }
+    Store64(d, (Load64(d) & ~w0) | (q0 & w0));
+    Store64(d + 8, (Load64(d + 8) & ~w1) | (q1 & w1));
+    Store64(d + 16, (Load64(d + 16) & ~w2) | (q2 & w2));
+}
+
 void KeyedRow24(uint8_t* d, const uint8_t* s, int count, uint32_t key) {
-    auto isKey = [&](int x) {
-        if (x + 1 == count) return PixelAccess<3>::Load(s + 3 * x) == key;
-        return (PixelAccess<4>::Load(s + 3 * x) & 0x00FFFFFFu) == key;
-    };
+    const KeyWords keys(key);
     int x = 0;
-    while (x < count) {
-        while (x < count && isKey(x)) ++x;
-        int start = x;
-        while (x < count && !isKey(x)) ++x;
-        std::memcpy(d + 3 * start, s + 3 * start, size_t(x - start) * 3);
+    for (; x + 8 <= count; x += 8) KeyedEight24(d + 3 * x, s + 3 * x, key, keys);
+    for (; x < count; ++x) {
+        const uint8_t* p = s + 3 * x;
+        if (uint32_t(p[0] | p[1] << 8 | p[2] << 16) != key) std::memcpy(d + 3 * x, p, 3);
     }
 }
 

@@ -19,7 +19,9 @@ struct Faults {
     bool noVideoMemory = false;      // video-memory surfaces give DDERR_NODIRECTDRAWHW
     bool restoreFails = false;       // Restore of a lost surface fails
     int refusedBackBuffers = 0;      // chains with this many back buffers or more fail (0: none)
-    long loseSurfacesAtFlip = 0;     // every surface is lost from this Flip on (0: never)
+    // Every surface is lost from this Flip, or from this frame of the view
+    // showing the chain, whichever comes first (0: never).
+    long loseSurfacesAtFlip = 0;
     std::vector<DisplayMode> refusedModes;
 };
 

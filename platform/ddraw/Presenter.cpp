@@ -1,5 +1,6 @@
 #include "ddraw/Presenter.h"
 
+#include "ddraw/Surface.h"
 #include "gdi/Surface.h"
 #include "platform/Platform.h"
 
@@ -10,6 +11,17 @@ namespace {
 test::PresentedPicture& LastPicture() {
     static test::PresentedPicture picture;
     return picture;
+}
+
+struct Shown {
+    Surface* front = nullptr;  // not owned
+    bool changed = false;      // flipped since the display last took it
+    bool converted = false;    // LastPicture holds the front as it is
+};
+
+Shown& ShownFront() {
+    static Shown shown;
+    return shown;
 }
 
 // A 5- or 6-bit channel widened by repeating its top bits, so white stays white.
@@ -74,6 +86,7 @@ void ConvertToXrgb(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256
 
 void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256>& palette, bool refresh) {
     test::PresentedPicture& picture = LastPicture();
+    ShownFront().converted = false;
     ConvertToXrgb(buffer, palette, picture.pixels);
     picture.width = buffer.Width();
     picture.height = buffer.Height();
@@ -83,8 +96,46 @@ void PresentBuffer(const PixelBuffer& buffer, const std::array<PALETTEENTRY, 256
         platform::Present(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
 }
 
+void NoteFlipped(Surface* front) {
+    Shown& shown = ShownFront();
+    shown.front = front;
+    shown.changed = true;
+    shown.converted = false;
+}
+
+void ForgetShown(Surface* surface) {
+    Shown& shown = ShownFront();
+    if (shown.front == surface) shown = Shown{};
+}
+
+bool TakeShownChanged() {
+    Shown& shown = ShownFront();
+    bool changed = shown.changed;
+    shown.changed = false;
+    return changed;
+}
+
+void ViewFrameBegins(long frame) {
+    if (Surface* front = ShownFront().front) front->ViewFrameBegins(frame);
+}
+
+const test::PresentedPicture* ConvertShown() {
+    Shown& shown = ShownFront();
+    if (shown.front == nullptr) return nullptr;
+    test::PresentedPicture& picture = LastPicture();
+    if (!shown.converted) {
+        shown.front->ConvertFront(picture);
+        shown.converted = true;
+    }
+    return &picture;
+}
+
 }  // namespace platform::ddraw
 
 namespace platform::test {
-const PresentedPicture& LastDirectDrawPicture() { return ddraw::LastPicture(); }
+const PresentedPicture& LastDirectDrawPicture() {
+    // A flip converts nothing; the picture is made when it is looked at.
+    ddraw::ConvertShown();
+    return ddraw::LastPicture();
+}
 }  // namespace platform::test

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ddraw/Presenter.h"
 #include "gdi/ScreenTarget.h"
 
 namespace platform::ddraw {
@@ -27,6 +28,7 @@ Surface::Surface(std::shared_ptr<Session> session, std::shared_ptr<Chain> chain,
 }
 
 Surface::~Surface() {
+    ForgetShown(this);
     if (screen_) gdi::RemoveScreenTarget(this);
     if (dc_) ReleaseDC(dc_);
     if (backBuffer_) backBuffer_->Release();

@@ -11,6 +11,7 @@
 #include "ddraw/PixelBuffer.h"
 #include "ddraw/RefCounted.h"
 #include "ddraw/Session.h"
+#include "platform/DDraw.h"
 
 namespace platform::ddraw {
 
@@ -54,6 +55,11 @@ public:
     // Makes this primary surface what screen and window device contexts
     // draw on, until it is released.
     void BecomeScreen();
+    // The front buffer as 0x00RRGGBB pixels.
+    void ConvertFront(test::PresentedPicture& picture);
+    // The view's frame `frame` begins on this shown chain: the lost-surface
+    // fault may fall due.
+    void ViewFrameBegins(long frame);
 
 private:
     HRESULT BlitFrom(const RECT& dst, Surface& src, const RECT& srcArea, bool keyed);

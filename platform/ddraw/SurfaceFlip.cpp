@@ -27,8 +27,20 @@ HRESULT Surface::Flip(IDirectDrawSurface2* target, DWORD /*flags*/) {
         return DDERR_SURFACELOST;
     }
     std::rotate(chain_->buffers.begin(), chain_->buffers.begin() + 1, chain_->buffers.end());
-    Present();
+    // Shown at the end of the view's frame, as the display refreshes.
+    NoteFlipped(this);
     return DD_OK;
+}
+
+void Surface::ViewFrameBegins(long frame) {
+    if (session_->config.faults.loseSurfacesAtFlip != frame) return;
+    for (Surface* s : session_->surfaces) s->MarkLost();
+}
+
+void Surface::ConvertFront(test::PresentedPicture& picture) {
+    ConvertToXrgb(Buffer(), chain_->palette ? chain_->palette->Entries() : DefaultPalette(), picture.pixels);
+    picture.width = Buffer().Width();
+    picture.height = Buffer().Height();
 }
 
 void Surface::Present(bool refresh) {

@@ -139,6 +139,14 @@ void Present(const uint32_t* pixels, int width, int height, int pitch, long fram
     if (!WritePng(s.dumpDir + name, pixels, width, height, pitch, &error)) ReportDumpFailure(s, error);
 }
 
+// Every dumped frame is written, changed or not: the dump is the show as it
+// plays, one picture per frame.
+bool WantsFrame(long frameIndex, bool /*changed*/) {
+    HeadlessState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return !s.dumpDir.empty() && frameIndex >= 0 && frameIndex % s.dumpEvery == 0;
+}
+
 void ShowCursorState(bool) {}
 
 }  // namespace
@@ -158,6 +166,8 @@ const DisplayDriver kHeadlessDriver = {
     headless::Wake,
     headless::MsUntilInput,
     headless::Present,
+    headless::WantsFrame,
+    nullptr,  // frames follow each other as fast as they are made
     nullptr,  // no boxes: the line on standard error is all
     headless::ShowCursorState,
 };

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/Desktop.h"
 #include "sdl/SdlKeys.h"
@@ -28,7 +30,12 @@ struct SdlState {
     int textureHeight = 0;
     HWND shown = nullptr;
     bool windowFailureReported = false;
+    bool vsync = true;          // ask the renderer to wait for the vertical blank
+    bool presentedOnce = false;  // the window shows a picture of the show
+    std::chrono::steady_clock::time_point lastRefresh{};
 };
+
+using RefreshClock = std::chrono::steady_clock;
 
 SdlState& State() {
     static SdlState* state = new SdlState;
@@ -56,6 +63,7 @@ void DestroyWindowObjects(SdlState& s) {
     s.renderer = nullptr;
     s.window = nullptr;
     s.shown = nullptr;
+    s.presentedOnce = false;
 }
 
 // With no display SDL falls back to drivers that draw nowhere; a show
@@ -84,6 +92,7 @@ bool Init(const Settings& settings) {
     s.desktop = ReadDesktop(s);
     s.wakeEvent = SDL_RegisterEvents(1);
     s.windowFailureReported = false;
+    s.vsync = settings.vsync;
     SDL_ShowCursor(core::CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
     s.ready = true;
     return true;
@@ -113,7 +122,7 @@ void ReportWindowFailure(SdlState& s) {
 bool CreateWindowObjects(SdlState& s, const char* title, int width, int height) {
     s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), width,
                                 height, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (s.window && s.vsync) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (s.window && !s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
         ReportWindowFailure(s);
@@ -283,6 +292,7 @@ bool EnsureTexture(SdlState& s, int width, int height) {
 void Present(const uint32_t* pixels, int width, int height, int pitch, long /*frameIndex*/) {
     SdlState& s = State();
     if (!s.ready || !s.renderer || !EnsureTexture(s, width, height)) return;
+    s.presentedOnce = true;
     SDL_UpdateTexture(s.texture, nullptr, pixels, pitch);
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight);
@@ -291,6 +301,34 @@ void Present(const uint32_t* pixels, int width, int height, int pitch, long /*fr
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
     SDL_RenderPresent(s.renderer);
+}
+
+// Only a picture a flip changed is converted and uploaded; an unchanged one
+// stays on the screen as it is.
+bool WantsFrame(long /*frameIndex*/, bool changed) {
+    SdlState& s = State();
+    return s.ready && (changed || !s.presentedOnce);
+}
+
+RefreshClock::duration RefreshPeriod() {
+    SDL_DisplayMode mode;
+    int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return std::chrono::duration_cast<RefreshClock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+// A frame takes at least one refresh period. With vsync the present has
+// already waited for the blank, and the period has passed; without it, or
+// when nothing was presented, the frame sleeps to the next refresh.
+void FrameShown(bool /*presented*/) {
+    SdlState& s = State();
+    static const RefreshClock::duration period = RefreshPeriod();
+    RefreshClock::time_point now = RefreshClock::now();
+    RefreshClock::time_point next = s.lastRefresh + period;
+    if (now < next) {
+        std::this_thread::sleep_until(next);
+        now = next;
+    }
+    s.lastRefresh = now;
 }
 
 Uint32 BoxFlags(UINT type) {
@@ -327,6 +365,8 @@ const DisplayDriver kSdlDriver = {
     sdl::Wake,
     sdl::MsUntilInput,
     sdl::Present,
+    sdl::WantsFrame,
+    sdl::FrameShown,
     sdl::ShowMessageBox,
     sdl::ShowCursorState,
 };

@@ -7,14 +7,19 @@
 #include "TestFiles.h"
 #include "docwriter/Document.h"
 #include "docwriter/Record.h"
+#include "docwriter/SpriteSets.h"
 
 namespace editor_test {
 
-// Adds sprite-set records (each a keyless sub-folder holding the set's name)
-// to folder 5 of the container.
+// Adds sprite-set records (each named, with a behaviour record and no
+// actors) to folder 5 of the container.
 inline void AddSpriteSetRecords(docwriter::Container& container, const std::vector<std::string>& names) {
     docwriter::Folder* folder = container.FindFolder(docwriter::kSpriteSetsFolder);
-    for (const std::string& name : names) folder->SubFolder().Data(docwriter::Record().String(name).Take());
+    for (const std::string& name : names) {
+        docwriter::SpriteSet set;
+        set.name = name;
+        docwriter::AddSpriteSet(*folder, set);
+    }
 }
 
 inline std::string WriteDocument(const testing_support::TempDir& dir, const docwriter::Container& container,

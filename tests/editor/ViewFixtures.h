@@ -70,7 +70,9 @@ public:
         std::vector<std::string> files = Frames();
         testing_support::RgbImage image;
         EXPECT_FALSE(files.empty());
-        if (!files.empty()) EXPECT_TRUE(testing_support::ReadPng(files.back(), image));
+        if (!files.empty()) {
+            EXPECT_TRUE(testing_support::ReadPng(files.back(), image));
+        }
         return image;
     }
 

@@ -106,8 +106,8 @@ TEST(WriterDocument, DefaultDocumentHasFoldersOneToFive) {
 
 TEST(WriterDocument, LayerRecordsGoIntoTheKeyedSubFolderOfTheirFolder) {
     Document document;
-    document.background = docwriter::LayerFolder{Hex("07000000")};
-    document.foreground = docwriter::LayerFolder{Hex("00")};
+    document.background = docwriter::LayerFolder{Hex("07000000"), {}, false};
+    document.foreground = docwriter::LayerFolder{Hex("00"), {}, false};
     std::vector<std::uint8_t> bytes = docwriter::BuildDocument(document).Encode();
     EXPECT_EQ(AsHex(FolderBytes(bytes, 1, 2)),
               Canon("14000000 01000000 0c000000 01000000 04000080 07000000"));

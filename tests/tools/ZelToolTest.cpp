@@ -103,7 +103,7 @@ TEST_F(ZelTool, PacksEveryKeyOfTheDescription) {
                                             "C:\\full.scr", 1, "cap", 10};
     document.timeline = docwriter::Timeline{2, 9000, false, 7, {{{0, 0}, {1, 2500}}, {}}};
     document.spriteSetCount = 2;
-    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00")};
+    document.background = docwriter::LayerFolder{Hex("01000000 ff00ff00"), {}, false};
     document.foreground.reset();
     docwriter::Container expected = docwriter::BuildDocument(document);
     docwriter::Folder& raw = expected.AddFolder(9).OverrideKey(Hex("0900")).OverrideSize(99);
@@ -141,7 +141,7 @@ TEST_F(ZelTool, BadDescriptionsNameTheJsonPathAndLeaveOutUntouched) {
          "timeline.eventLists[0]: expected an array"},
         {R"({"timeline": {"mode": 2, "eventLists": [[{"kind": 0}]]}})",
          "timeline.eventLists[0][0].time: missing"},
-        {R"({"spriteSets": [{}]})", "spriteSets[0]: sprite-set records cannot be described yet"},
+        {R"({"spriteSets": [{"behaviour": {"classId": "wobble"}}]})", "spriteSets[0].behaviour.classId: expected a behaviour name"},
         {R"({"spriteSets": 4294967296})",
          "spriteSets: 4294967296 is out of range (0 to 4294967295)"},
         {R"({"background": {"record": "0g"}})", "background.record: expected pairs of hex digits"},

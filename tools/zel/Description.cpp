@@ -5,6 +5,8 @@
 
 #include "DescribedActors.h"
 #include "DescribedResources.h"
+#include "DescribedSpriteSets.h"
+#include "docwriter/SpriteSets.h"
 #include "JsonNode.h"
 #include "RawFolders.h"
 #include "docwriter/Document.h"
@@ -81,11 +83,10 @@ docwriter::Timeline ParseTimeline(const JsonNode& node) {
     return t;
 }
 
-std::uint32_t ParseSpriteSets(const JsonNode& node) {
+// A count alone writes folder 5 with no records; an array is written with
+// its records after the other folders of the document.
+std::uint32_t ParseSpriteSetCount(const JsonNode& node) {
     if (!node.IsArray()) return static_cast<std::uint32_t>(node.Integer(0, 0xFFFFFFFF));
-    std::vector<JsonNode> sets = node.Elements();
-    if (!sets.empty())
-        sets.front().Fail("sprite-set records cannot be described yet; give a count");
     return 0;
 }
 
@@ -148,7 +149,8 @@ Document ParseDocument(const JsonNode& root) {
     ParseSection(root, "timeline", document.timeline, ParseTimeline);
     ParseSection(root, "settings", document.settings, ParseSettings);
     ParseSection(root, "foreground", document.foreground, ParseForeground);
-    ParseSection(root, "spriteSets", document.spriteSetCount, ParseSpriteSets);
+    ParseSection(root, "spriteSets", document.spriteSetCount, ParseSpriteSetCount);
+    if (root.Has("spriteSets") && root.Child("spriteSets").IsArray()) document.spriteSetCount.reset();
     return document;
 }
 
@@ -159,6 +161,8 @@ docwriter::Container BuildFromDescription(const nlohmann::json& description, con
     root.ExpectObject({"identifier", "version", "settings", "timeline", "spriteSets",
                        "background", "foreground", "resources", "folders", "actorFolders"});
     docwriter::Container container = docwriter::BuildDocument(ParseDocument(root));
+    if (root.Has("spriteSets") && root.Child("spriteSets").IsArray())
+        docwriter::AddSpriteSetsFolder(container, ParseSpriteSets(root.Child("spriteSets")));
     if (root.Has("resources")) AddDescribedResources(root.Child("resources"), baseDir, container);
     if (root.Has("actorFolders")) AddDescribedActorFolders(root.Child("actorFolders"), container.Version(), container);
     if (root.Has("folders")) AddRawFolders(root.Child("folders"), container);

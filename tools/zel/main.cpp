@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "RenderCommand.h"
 
 namespace {
 
@@ -13,10 +14,13 @@ constexpr int kUsageExit = 2;
 int Usage() {
     std::cerr << "usage: zel pack DESCRIPTION.json OUT\n"
                  "       zel embed DOC OUT [--player PATH]\n"
+                 "       zel render DOC --out DIR [--frames N] [--step MS] [--seed S] [--every K]\n"
+                 "                  [--screen WxHxBPP] [--modes LIST]\n"
                  "\n"
                  "pack   builds a document from a JSON description\n"
                  "embed  writes OUT: the player's program file, DOC, then the trailer that\n"
-                 "       lets the player find DOC; the player defaults to zelplayer beside zel\n";
+                 "       lets the player find DOC; the player defaults to zelplayer beside zel\n"
+                 "render plays DOC on the headless display and writes its frames to DIR\n";
     return kUsageExit;
 }
 
@@ -45,5 +49,6 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "pack" && args.size() == 2) return zel::Pack(args[0], args[1]);
     if (command == "embed") return RunEmbed(args);
+    if (command == "render") return zel::Render(args);
     return Usage();
 }

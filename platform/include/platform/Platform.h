@@ -38,6 +38,7 @@ struct Settings {
     std::vector<InputEvent> input;                  // ZEL_INPUT = MS:EVENT,...
     std::string dumpDir;                            // ZEL_DUMP
     int dumpEvery = 1;                              // ZEL_DUMP_EVERY
+    bool vsync = true;                              // ZEL_VSYNC = 1 | 0 (SDL: sleep to the refresh instead)
     std::string registryFile;                       // ZEL_REGISTRY
     std::string debugFile;                          // ZEL_DEBUG_FILE
     bool debug = false;                             // ZEL_DEBUG: the platform layer's diagnostics
@@ -71,6 +72,12 @@ long PresentedFrameCount();
 // ends the show with a key press.
 void OnViewFrame();
 long ViewFrameCount();
+// Called once at the end of every frame of the view: the display shows the
+// front buffer as it stands. Under SDL the picture is converted and
+// uploaded only when a flip changed it, and the frame waits for the next
+// refresh; headless, the picture is written to ZEL_DUMP (every
+// ZEL_DUMP_EVERY-th frame) and nothing waits. Counts as a presented frame.
+void EndViewFrame();
 
 // The program's string table, which LoadString reads. The program installs
 // its texts once at start; tests install their own.

@@ -1,0 +1,106 @@
+// Loads the input as a document, with the test-only behaviour kind known,
+// and plays it for a few seconds of show time on a small headless display:
+// the sprite-set, behaviour, distribution, sound-table and timeline
+// records, then the timeline's modes, the sprites and their frames.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "MemoryDocument.h"
+#include "ZELApp.h"
+#include "ZELResourceManager.h"
+#include "ZELScreenSaver.h"
+#include "ZELScreenSaverView.h"
+#include "ZELTestBehaviour.h"
+#include "foundation/TQUpdateTargetList.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kFrames = 40;
+constexpr DWORD kStepMs = 150;
+
+class FuzzApp : public ZELApp {
+public:
+    FuzzApp() { TQRegisterApp(this); }
+    ~FuzzApp() override { TQRegisterApp(nullptr); }
+    HINSTANCE GetInstance() override { return nullptr; }
+    TQUpdateTargetList* GetUpdateTargets() override { return &m_targets; }
+    TQSoundObserver* GetSoundObserver() override { return nullptr; }
+    ZELScreenSaver* GetScreenSaver() override { return m_document; }
+    ZELResourceManager* GetResourceManager() override { return &m_resources; }
+    void Use(ZELScreenSaver* document, const std::string& path) {
+        m_document = document;
+        m_resources.SetDocumentFile(path.c_str(), 0, -1);
+    }
+
+private:
+    TQUpdateTargetList m_targets;
+    ZELResourceManager m_resources;
+    ZELScreenSaver* m_document = nullptr;
+};
+
+class FuzzView : public ZELScreenSaverView {
+public:
+    FuzzView() {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "FuzzShowWindow";
+        RegisterClass(&wc);
+        m_window = CreateWindowEx(0, "FuzzShowWindow", "show", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr,
+                                  nullptr);
+    }
+    ~FuzzView() override {
+        TearDown();
+        DestroyWindow(m_window);
+    }
+    bool IsWindowed() const override { return false; }
+    HWND GetWindow() const override { return m_window; }
+
+private:
+    HWND m_window = nullptr;
+};
+
+void UseSmallHeadlessDisplay() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ZEL_VIDEO", "headless", 1);
+    setenv("ZEL_SCREEN", "640x480x32", 1);
+    setenv("ZEL_CLOCK", "step:40", 1);
+    setenv("ZEL_AUDIO", "none", 1);
+    unsetenv("ZEL_DUMP");
+    platform::ReloadSettings();
+    ZELRegisterTestBehaviour();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    UseSmallHeadlessDisplay();
+    MemoryDocument file(data, size);
+    if (!file.IsOpen()) return 0;
+    FuzzApp app;
+    ZELScreenSaver document("", "");
+    if (document.Load(file.Path().c_str(), 0, -1) != 0) return 0;
+    app.Use(&document, file.Path());
+    platform::crt::srand(1);
+    {
+        FuzzView view;
+        if (view.Attach(&document)) {
+            platform::test::SetTime(0);
+            view.Start();
+            for (int frame = 1; frame <= kFrames && view.IsPlaying(); ++frame) {
+                platform::test::SetTime(DWORD(frame) * kStepMs);
+                try {
+                    view.FrameStep(false);
+                } catch (...) {
+                    break;  // a lost display ends the show, as in the player
+                }
+            }
+            view.Stop();
+        }
+    }
+    app.Use(nullptr, file.Path());
+    return 0;
+}
