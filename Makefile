@@ -6,6 +6,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libsdl2-dev libpng-dev nlohmann-json3-dev \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
             libgtest-dev libgmock-dev libbenchmark-dev \
+            libfluidsynth-dev timgm6mb-soundfont python3-mido \
             clang libclang-rt-14-dev \
             libsndfile1-dev libsamplerate0-dev sox libsox-fmt-all \
             xvfb xauth xdotool

@@ -1,6 +1,5 @@
-# The sound library: sources, the manager, wave mixing. The MIDI player
-# brings its own list (MidiSources.cmake) when it is part of the tree;
-# until then the player of a system without MIDI output stands in.
+# The sound library: sources, the manager, wave mixing. MIDI music brings
+# its own list.
 target_sources(tqlib PRIVATE
   sound/TQMidiDataSource.cpp
   sound/TQMixSamples.cpp
@@ -13,8 +12,4 @@ target_sources(tqlib PRIVATE
   sound/TQWaveDataSource.cpp
   sound/TQWaveMixer.cpp
 )
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/MidiSources.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/MidiSources.cmake)
-else()
-  target_sources(tqlib PRIVATE sound/TQMidiPlayerNoDevice.cpp)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/MidiSources.cmake)

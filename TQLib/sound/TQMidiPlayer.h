@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "foundation/TQUpdateTarget.h"
+#include "platform/MMSystem.h"
 
+class TQMidiConverter;
 class TQMidiSource;
 
 class TQMidiPlayer : public TQUpdateTarget {
@@ -38,7 +40,38 @@ public:
     bool IsLoaded() const;
     bool IsPlaying() const;
 
+    static constexpr int kBufferCount = 4;
+    static constexpr uint32_t kBufferBytes = 1024;
+
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    struct Buffer {
+        HGLOBAL memory = nullptr;
+        MIDIHDR header{};
+    };
+    enum class Fill { Going, End };
+
+    static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool CreateNotifyWindow();
+    void OnBufferDone();
+    bool OpenStream();
+    bool AllocateBuffers();
+    void FreeBuffers();
+    Fill FillBuffers(bool first);
+    bool SendBuffer(Buffer& buffer, uint32_t bytes);
+    void HandleEnd();
+    bool AnyBufferQueued() const;
+    void DropPendingNotices();
+
+    uint32_t m_deviceCount = 0;
+    HWND m_window = nullptr;
+    HMIDISTRM m_stream = nullptr;
+    Buffer m_buffers[kBufferCount];
+    std::unique_ptr<TQMidiConverter> m_converter;
+    TQMidiSource* m_source = nullptr;
+    bool m_loaded = false;
+    bool m_playing = false;
+    int32_t m_loopsLeft = 0;
+    int32_t m_startMs = 0;
+    int32_t m_endMs = -1;
+    uint32_t m_lengthMs = 0;
 };

@@ -230,6 +230,16 @@ void ParseFiles(Getter get, Settings& s) {
     if (const char* debug = Lookup(get, "ZEL_DEBUG_FILE")) s.debugFile = debug;
 }
 
+// Any value but 0 turns the diagnostics on.
+void ParseDiagnostics(Getter get, Settings& s) {
+    const char* value = Lookup(get, "ZEL_DEBUG");
+    s.debug = value && std::string_view(value) != "0";
+}
+
+void ParseSoundFont(Getter get, Settings& s) {
+    if (const char* path = Lookup(get, "ZEL_SOUNDFONT")) s.soundFont = path;
+}
+
 const char* FromEnvironment(const char* name) { return std::getenv(name); }
 
 std::mutex& SettingsMutex() {
@@ -267,6 +277,8 @@ Settings ParseSettings(const char* (*get)(const char* name)) {
     ParseDump(get, s);
     ParseVsync(get, s);
     ParseFiles(get, s);
+    ParseDiagnostics(get, s);
+    ParseSoundFont(get, s);
     return s;
 }
 

@@ -51,6 +51,7 @@ private:
     static constexpr const char* kNames[] = {
         "ZEL_VIDEO", "ZEL_SCREEN", "ZEL_CLOCK",      "ZEL_SEED",     "ZEL_FRAMES",     "ZEL_AUDIO",
         "ZEL_INPUT", "ZEL_DUMP",   "ZEL_DUMP_EVERY", "ZEL_REGISTRY", "ZEL_DEBUG_FILE", "ZEL_WAV",
+        "ZEL_DEBUG", "ZEL_SOUNDFONT",
     };
     std::map<std::string, std::optional<std::string>> saved_;
 };

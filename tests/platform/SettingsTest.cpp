@@ -135,6 +135,11 @@ TEST(Settings, EachVariableAndItsMalformedValues) {
          [](const Settings& s) { EXPECT_EQ(s.registryFile, "/home/u/.config/zelplayer/registry.reg"); }, nullptr},
         {"debug file", {{"ZEL_DEBUG_FILE", "/tmp/debug.txt"}},
          [](const Settings& s) { EXPECT_EQ(s.debugFile, "/tmp/debug.txt"); }, nullptr},
+        {"diagnostics on", {{"ZEL_DEBUG", "1"}}, [](const Settings& s) { EXPECT_TRUE(s.debug); }, nullptr},
+        {"diagnostics off with 0", {{"ZEL_DEBUG", "0"}}, [](const Settings& s) { EXPECT_FALSE(s.debug); },
+         nullptr},
+        {"soundfont", {{"ZEL_SOUNDFONT", "/sf/x.sf2"}},
+         [](const Settings& s) { EXPECT_EQ(s.soundFont, "/sf/x.sf2"); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,6 +41,8 @@ struct Settings {
     bool vsync = true;                              // ZEL_VSYNC = 1 | 0 (SDL: sleep to the refresh instead)
     std::string registryFile;                       // ZEL_REGISTRY
     std::string debugFile;                          // ZEL_DEBUG_FILE
+    bool debug = false;                             // ZEL_DEBUG: the platform layer's diagnostics
+    std::string soundFont;                          // ZEL_SOUNDFONT (none: no soundfont at all)
     std::vector<std::string> errors;                // malformed settings, one line each
 };
 

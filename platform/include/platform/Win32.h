@@ -160,6 +160,19 @@ void OutputDebugString(LPCSTR text);
 // divisor is 0 or the result does not fit 32 bits.
 int MulDiv(int number, int numerator, int denominator);
 
+// Global memory blocks: plain heap blocks that stay where they are, so
+// that a lock returns the same pointer every time.
+using HGLOBAL = void*;
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+LPVOID GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+// Null on success, as on Win32.
+HGLOBAL GlobalFree(HGLOBAL memory);
+
 // Loads text `id` of the program's string table (the instance is ignored:
 // there is one table). Copies at most bufferMax - 1 characters and a
 // terminator; returns the number copied, 0 when the text is missing.
