@@ -7,7 +7,9 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
             fonts-wine \
             libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
+            libfluidsynth-dev timgm6mb-soundfont python3-mido \
             clang libclang-rt-14-dev \
+            libsndfile1-dev libsamplerate0-dev sox libsox-fmt-all \
             xvfb xauth xdotool imagemagick libx11-dev \
             man-db libxml2-utils \
             python3-pil \

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZELBehaviourSounds.h"
 #include "platform/DDraw.h"
 #include "platform/Win32.h"
 
@@ -89,6 +90,7 @@ public:
     virtual void StopSound(ZELBehaviourSoundsDataItem* entry);
     void PlayBackgroundSound();
     ZELFrameBuffer* GetFrameBuffer() const { return m_frameBuffer; }
+    ZELBehaviourSounds& GetSoundPlayer() { return m_soundPlayer; }
     // The index of the set being started, updated or stopped, or -1.
     int32_t GetCurrentSet() const { return m_currentSet; }
     // The live sprites of a set, newest first; empty when it has none.
@@ -226,6 +228,7 @@ private:
     std::vector<ScreenModeInfo> m_modes;
     ZELFrameBuffer* m_frameBuffer = nullptr;
 
+    ZELBehaviourSounds m_soundPlayer;
     bool m_playing = false;
     bool m_paused = false;
     bool m_muted = false;

@@ -6,6 +6,7 @@
 #include "GfxLib/TQDXSurfaceRestoreFailedException.h"
 #include "GfxLib/TQGfxSession.h"
 #include "GfxLib/TQGfxSurface.h"
+#include "ZELBackground.h"
 #include "ZELBehaviour.h"
 #include "ZELHandover.h"
 #include "ZELInt32.h"
@@ -140,10 +141,19 @@ int32_t ZELScreenSaverView::GetSpriteCount() const {
 
 // ---------------------------------------------------------------- sounds
 
-// The sound player comes with the sound system; until then no entry sounds.
-void ZELScreenSaverView::PlaySound(ZELBehaviourSoundsDataItem* /*entry*/) {}
-void ZELScreenSaverView::StopSound(ZELBehaviourSoundsDataItem* /*entry*/) {}
-void ZELScreenSaverView::PlayBackgroundSound() {}
+void ZELScreenSaverView::PlaySound(ZELBehaviourSoundsDataItem* entry) {
+    if (entry) m_soundPlayer.Play(entry);
+}
+
+void ZELScreenSaverView::StopSound(ZELBehaviourSoundsDataItem* entry) {
+    if (entry) m_soundPlayer.Stop(entry);
+}
+
+// (Traced as "Playing background sound." where tracing is on.)
+void ZELScreenSaverView::PlayBackgroundSound() {
+    if (ZELBackground* background = m_document ? m_document->GetBackground() : nullptr)
+        m_soundPlayer.Play(&background->backgroundSound);
+}
 
 // ------------------------------------------------------------ play state
 
@@ -152,6 +162,9 @@ void ZELScreenSaverView::Start() {
     m_paused = false;
     m_pausedTotal = 0;
     m_root->Update(true);
+    WAVEFORMATEX format{};
+    m_document->GetSoundFormat(&format);
+    m_soundPlayer.SetOutputFormat(format);
     PlayBackgroundSound();
     m_playMode = m_document->GetTimeline() ? m_document->GetTimeline()->GetMode() : ZELTimeline::AllTogether;
     m_startTime = Now();
@@ -238,7 +251,7 @@ bool ZELScreenSaverView::Stop() {
     } else {
         StopSets(showTime);
     }
-    // With no sound player, nothing is left sounding.
+    m_soundPlayer.StopAll();
     return true;
 }
 
@@ -271,6 +284,7 @@ void ZELScreenSaverView::StopSets(int32_t showTime) {
 
 void ZELScreenSaverView::Pause() {
     if (!m_playing || m_paused) return;
+    if (!m_muted) m_soundPlayer.StopAll();
     m_pauseTime = Now();
     m_paused = true;
 }
@@ -294,6 +308,7 @@ void ZELScreenSaverView::ResumeSounds() {
 void ZELScreenSaverView::SetMute(bool mute) {
     const bool unmuting = m_muted && !mute;
     m_muted = mute;
+    m_soundPlayer.SetMuted(mute);
     if (unmuting && m_playing) ResumeSounds();
 }
 
@@ -358,6 +373,7 @@ void ZELScreenSaverView::Restart() {
         StopSets(showTime);
         StartSets();
     }
+    m_soundPlayer.StopAll();
     PlayBackgroundSound();
     if (m_root) m_root->Update(true);
 }

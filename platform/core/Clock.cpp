@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/OutputDevice.h"
 #include "platform/Platform.h"
 
 namespace platform::core {
@@ -62,8 +63,11 @@ void Sleep(DWORD milliseconds) {
 
 namespace platform::test {
 
+// The headless audio output keeps in step, as it does with the view's frames.
 void SetTime(DWORD ms) {
-    if (!core::RealClockInUse()) core::g_virtualMs = ms;
+    if (core::RealClockInUse()) return;
+    core::g_virtualMs = ms;
+    audio::AdvanceToClock();
 }
 
 }  // namespace platform::test

@@ -19,7 +19,7 @@ HandleTable& Table() {
     return *table;
 }
 
-class EventObject : public KernelObject {
+class EventObject : public WaitableObject, public std::enable_shared_from_this<EventObject> {
 public:
     EventObject(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
 
@@ -36,16 +36,48 @@ public:
     }
 
     // An auto-reset event lets exactly one waiter through per Set.
-    bool Wait(DWORD milliseconds) {
+    bool Wait(DWORD milliseconds) override {
         std::unique_lock<std::mutex> lock(mutex_);
         auto ready = [this] { return signalled_; };
+        NoteBlocked(GetCurrentThreadId(), weak_from_this());
+        bool woken = true;
         if (milliseconds == INFINITE) changed_.wait(lock, ready);
-        else if (!changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), ready)) return false;
+        else woken = changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+        NoteBlocked(GetCurrentThreadId(), {});
+        if (!woken) return false;
         if (!manualReset_) signalled_ = false;
         return true;
     }
 
+    // Whether `threadId` is blocked in this event's wait with nothing to
+    // wake it: checked under the event's lock, which the waiter holds while
+    // it registers and unregisters, so a waiter just woken never counts.
+    bool Blocks(DWORD threadId) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !signalled_ && BlockingEvent(threadId).get() == this;
+    }
+
+    static std::shared_ptr<EventObject> BlockingEvent(DWORD threadId) {
+        std::lock_guard<std::mutex> lock(BlockedMutex());
+        auto it = Blocked().find(threadId);
+        return it == Blocked().end() ? nullptr : it->second.lock();
+    }
+
 private:
+    static std::mutex& BlockedMutex() {
+        static std::mutex* mutex = new std::mutex;
+        return *mutex;
+    }
+    static std::unordered_map<DWORD, std::weak_ptr<EventObject>>& Blocked() {
+        static auto* blocked = new std::unordered_map<DWORD, std::weak_ptr<EventObject>>;
+        return *blocked;
+    }
+    static void NoteBlocked(DWORD threadId, std::weak_ptr<EventObject> event) {
+        std::lock_guard<std::mutex> lock(BlockedMutex());
+        if (event.expired()) Blocked().erase(threadId);
+        else Blocked()[threadId] = std::move(event);
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
     const bool manualReset_;
@@ -53,6 +85,11 @@ private:
 };
 
 }  // namespace
+
+bool ThreadBlockedInWait(DWORD threadId) {
+    std::shared_ptr<EventObject> event = EventObject::BlockingEvent(threadId);
+    return event && event->Blocks(threadId);
+}
 
 HANDLE InsertKernelObject(std::shared_ptr<KernelObject> object) {
     HandleTable& table = Table();
@@ -109,7 +146,7 @@ BOOL ResetEvent(HANDLE event) {
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-    auto object = FindKernelObjectOf<EventObject>(handle);
+    auto object = FindKernelObjectOf<platform::core::WaitableObject>(handle);
     if (!object) return WAIT_FAILED;
     return object->Wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }

@@ -13,6 +13,17 @@ public:
     virtual ~KernelObject() = default;
 };
 
+// Objects that WaitForSingleObject can wait on.
+class WaitableObject : public KernelObject {
+public:
+    // True once signalled within the time (INFINITE: no limit).
+    virtual bool Wait(DWORD milliseconds) = 0;
+};
+
+// Whether the thread is blocked in WaitForSingleObject on an event that is
+// not signalled: it cannot run on until someone sets that event.
+bool ThreadBlockedInWait(DWORD threadId);
+
 HANDLE InsertKernelObject(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle);
 // Removes the handle; the object goes when its last user lets it go.

@@ -125,14 +125,20 @@ void ParseFrames(Getter get, Settings& s) {
     s.frames = long(frames);
 }
 
+// A headless show is heard headless too, unless asked otherwise, so that
+// its sound is as repeatable as its pictures.
 void ParseAudio(Getter get, Settings& s) {
+    s.audio = s.video == VideoKind::Headless ? AudioKind::Headless : AudioKind::Sdl;
+    if (const char* wav = Lookup(get, "ZEL_WAV")) s.wavFile = wav;
     const char* value = Lookup(get, "ZEL_AUDIO");
     if (!value) return;
     std::string_view v(value);
     if (v == "sdl") s.audio = AudioKind::Sdl;
     else if (v == "headless") s.audio = AudioKind::Headless;
     else if (v == "none") s.audio = AudioKind::None;
-    else s.errors.push_back("ZEL_AUDIO: " + Quote(value) + " is not sdl, headless or none; using sdl");
+    else
+        s.errors.push_back("ZEL_AUDIO: " + Quote(value) + " is not sdl, headless or none; using " +
+                           (s.audio == AudioKind::Headless ? "headless" : "sdl"));
 }
 
 bool ParseInputKind(std::string_view name, InputEvent::Kind* kind) {
@@ -290,6 +296,10 @@ void ParseFps(Getter get, Settings& s) {
     else s.errors.push_back("ZEL_FPS: " + Quote(value) + " is neither 0 nor 1; no frame rate shown");
 }
 
+void ParseSoundFont(Getter get, Settings& s) {
+    if (const char* path = Lookup(get, "ZEL_SOUNDFONT")) s.soundFont = path;
+}
+
 const char* FromEnvironment(const char* name) { return std::getenv(name); }
 
 std::mutex& SettingsMutex() {
@@ -332,6 +342,7 @@ Settings ParseSettings(const char* (*get)(const char* name)) {
     ParseWindow(get, s);
     ParseScale(get, s);
     ParseFps(get, s);
+    ParseSoundFont(get, s);
     return s;
 }
 

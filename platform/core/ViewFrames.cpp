@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "audio/OutputDevice.h"
 #include "core/Clock.h"
 #include "core/Desktop.h"
 #include "ddraw/Presenter.h"
@@ -43,6 +44,7 @@ void ResetViewFrames() {
 void OnViewFrame() {
     long frame = ++g_viewFrames;
     if (frame > 1) core::StepClock();
+    audio::AdvanceToClock();
     ddraw::ViewFrameBegins(frame);
     long limit = GetSettings().frames;
     if (limit > 0 && frame >= limit) PostFrameLimitKey();
@@ -89,6 +91,7 @@ bool ProbeDisplay() {
 }
 
 void Shutdown() {
+    audio::ShutdownOutput();
     core::StopDisplayDriver();
     core::ForgetDisplayWindow();
 }

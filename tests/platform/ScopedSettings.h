@@ -50,7 +50,7 @@ public:
 private:
     static constexpr const char* kNames[] = {
         "ZEL_VIDEO", "ZEL_SCREEN", "ZEL_CLOCK",      "ZEL_SEED",     "ZEL_FRAMES",     "ZEL_AUDIO",
-        "ZEL_INPUT", "ZEL_DUMP",   "ZEL_DUMP_EVERY", "ZEL_REGISTRY", "ZEL_DEBUG_FILE", "ZEL_DEBUG",
+        "ZEL_INPUT", "ZEL_DUMP",   "ZEL_DUMP_EVERY", "ZEL_REGISTRY", "ZEL_DEBUG_FILE", "ZEL_DEBUG", "ZEL_WAV", "ZEL_SOUNDFONT",
     };
     std::map<std::string, std::optional<std::string>> saved_;
 };

@@ -114,6 +114,12 @@ TEST(Settings, EachVariableAndItsMalformedValues) {
          nullptr},
         {"audio unknown", {{"ZEL_AUDIO", "alsa"}}, [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Sdl); },
          "ZEL_AUDIO"},
+        {"headless video is heard headless", {{"ZEL_VIDEO", "headless"}},
+         [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Headless); }, nullptr},
+        {"headless video with sdl audio", {{"ZEL_VIDEO", "headless"}, {"ZEL_AUDIO", "sdl"}},
+         [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Sdl); }, nullptr},
+        {"capture", {{"ZEL_WAV", "/tmp/show.wav"}}, [](const Settings& s) { EXPECT_EQ(s.wavFile, "/tmp/show.wav"); },
+         nullptr},
         {"dump every", {{"ZEL_DUMP", "/tmp/frames"}, {"ZEL_DUMP_EVERY", "5"}},
          [](const Settings& s) {
              EXPECT_EQ(s.dumpDir, "/tmp/frames");
@@ -138,6 +144,8 @@ TEST(Settings, EachVariableAndItsMalformedValues) {
         {"debug off", {{"ZEL_DEBUG", "0"}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, nullptr},
         {"debug empty", {{"ZEL_DEBUG", ""}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, nullptr},
         {"debug yes", {{"ZEL_DEBUG", "yes"}}, [](const Settings& s) { EXPECT_FALSE(s.debug); }, "ZEL_DEBUG"},
+        {"soundfont", {{"ZEL_SOUNDFONT", "/sf/x.sf2"}},
+         [](const Settings& s) { EXPECT_EQ(s.soundFont, "/sf/x.sf2"); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,13 +24,15 @@ constexpr int kLoadExit = 1;
 
 const char kUsage[] =
     "usage: zel render DOC --out DIR [--frames N] [--step MS] [--seed S] [--every K]\n"
-    "                  [--screen WxHxBPP] [--modes LIST]\n"
+    "                  [--screen WxHxBPP] [--modes LIST] [--wav OUT.wav]\n"
     "\n"
     "Plays DOC as the player does, on the headless display with a clock that\n"
     "moves MS milliseconds a frame (40) and the random generator seeded with S\n"
     "(1), for N frames (100), and writes every K-th frame (1) to\n"
     "DIR/frame-NNNNNN.png. The screen (1024x768x32) and its modes are those of\n"
-    "ZEL_SCREEN and ZEL_MODES.\n";
+    "ZEL_SCREEN and ZEL_MODES. With --wav, the show's sound is heard on the\n"
+    "headless output in step with the frames and written to OUT.wav (16-bit\n"
+    "PCM at the document's sound format); without it there is no sound.\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "zel render: " << problem << "\n";
@@ -47,6 +49,7 @@ struct Options {
     std::string every = "1";
     std::optional<std::string> screen;
     std::optional<std::string> modes;
+    std::optional<std::string> wav;
 };
 
 bool IsCount(const std::string& text, unsigned long long max) {
@@ -78,6 +81,9 @@ std::string Parse(const std::vector<std::string_view>& args, Options& options) {
         } else if (arg == "--screen") {
             if (!value(text)) return "--screen needs WxHxBPP";
             options.screen = text;
+        } else if (arg == "--wav") {
+            if (!value(text)) return "--wav needs a file";
+            options.wav = text;
         } else if (arg == "--modes") {
             if (!value(text)) return "--modes needs a list";
             options.modes = text;
@@ -99,7 +105,8 @@ class RenderEnvironment {
 public:
     explicit RenderEnvironment(const Options& o) {
         Set("ZEL_VIDEO", "headless");
-        Set("ZEL_AUDIO", "none");
+        Set("ZEL_AUDIO", o.wav ? "headless" : "none");
+        Set("ZEL_WAV", o.wav);
         Set("ZEL_CLOCK", "step:" + o.step);
         Set("ZEL_SEED", o.seed);
         Set("ZEL_FRAMES", o.frames);

@@ -39,7 +39,8 @@ struct Settings {
     bool hasSeed = false;                           // ZEL_SEED
     uint32_t seed = 0;
     long frames = -1;                               // ZEL_FRAMES (-1: no limit)
-    AudioKind audio = AudioKind::Sdl;               // ZEL_AUDIO
+    AudioKind audio = AudioKind::Sdl;               // ZEL_AUDIO (headless by default with headless video)
+    std::string wavFile;                            // ZEL_WAV: capture of what was heard
     std::vector<InputEvent> input;                  // ZEL_INPUT = MS:EVENT,...
     std::string dumpDir;                            // ZEL_DUMP
     int dumpEvery = 1;                              // ZEL_DUMP_EVERY
@@ -53,6 +54,7 @@ struct Settings {
     unsigned long foreignWindow = 0;                // ZEL_WINDOW_ID = X window id (0x hex or decimal)
     ScaleKind scale = ScaleKind::Fit;               // ZEL_SCALE = fit | integer | stretch
     bool fpsOverlay = false;                        // ZEL_FPS = 0 | 1: frame rate and CPU load drawn on top
+    std::string soundFont;                          // ZEL_SOUNDFONT (none: no soundfont at all)
     std::vector<std::string> errors;                // malformed settings, one line each
 };
 
@@ -99,7 +101,14 @@ struct StringResource {
 };
 void SetStringTable(const StringResource* entries, size_t count);
 
-// Releases the backend (window, SDL). Safe to call more than once.
+// The show's sound format (16-bit PCM at `rate` with `channels`): opens the
+// audio output in it when there is one. The first call also starts the
+// capture (ZEL_WAV) at the current clock; a later format replaces the
+// capture's only when nothing has been captured yet.
+void StartSoundOutput(uint32_t rate, uint16_t channels);
+
+// Releases the backend (window, SDL, audio; finishes the capture file).
+// Safe to call more than once.
 void Shutdown();
 
 // The Windows C-runtime generator: state = state * 214013 + 2531011,
@@ -139,6 +148,15 @@ void ResetVersion();
 void SetTime(DWORD ms);
 // Replaces the registry with the text of a .reg file.
 void SetRegistryText(const std::string& regText);
+// The virtual system mixer's line volumes, raw control values 0..0xFFFF
+// (left, right) of the line of that component type; all start at 0xFFFF.
+void SetMixerLineVolume(DWORD componentType, DWORD left, DWORD right);
+void GetMixerLineVolume(DWORD componentType, DWORD* left, DWORD* right);
+// Everything the audio output has played since the capture started
+// (interleaved 16-bit samples at the capture's format), kept with or
+// without ZEL_WAV; and that format (rate 0: the capture has not started).
+const std::vector<int16_t>& CapturedSamples();
+void CaptureFormat(uint32_t* rate, uint16_t* channels);
 }  // namespace test
 
 }  // namespace platform

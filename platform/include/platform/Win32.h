@@ -136,12 +136,42 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // Closes events and files alike.
 BOOL CloseHandle(HANDLE handle);
 
+// Threads. A thread handle is signalled once its function has returned;
+// WaitForSingleObject waits for that. Priorities are recorded, not applied.
+using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
+constexpr DWORD CREATE_SUSPENDED = 0x00000004;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+constexpr DWORD STILL_ACTIVE = 259;
+HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, DWORD* threadId);
+// Returns the previous suspend count, or 0xFFFFFFFF for a bad handle.
+DWORD ResumeThread(HANDLE thread);
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+
 void Sleep(DWORD milliseconds);
 void OutputDebugString(LPCSTR text);
 
 // 64-bit product, divided with rounding half away from zero; -1 when the
 // divisor is 0 or the result does not fit 32 bits.
 int MulDiv(int number, int numerator, int denominator);
+
+// Global memory blocks: plain heap blocks that stay where they are, so
+// that a lock returns the same pointer every time.
+using HGLOBAL = void*;
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+LPVOID GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+// Null on success, as on Win32.
+HGLOBAL GlobalFree(HGLOBAL memory);
 
 // Loads text `id` of the program's string table (the instance is ignored:
 // there is one table). Copies at most bufferMax - 1 characters and a
