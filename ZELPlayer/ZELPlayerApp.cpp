@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "ZELBehaviourFactory.h"
 #include "ZELPlayerObserver.h"
 #include "ZELPlayerStrings.h"
 #include "ZELResourceManager.h"
@@ -35,6 +36,7 @@ DWORD ReadDword(HKEY key, const char* name, DWORD fallback) {
 }  // namespace
 
 ZELPlayerApp::ZELPlayerApp() {
+    ZELRegisterBehaviourKinds();
     m_palette.SetDefault();
     TQRegisterApp(this);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DescribedActors.h"
+#include "DescribedMotionKinds.h"
 #include "DescribedResources.h"
 
 namespace zel {
@@ -79,7 +80,8 @@ docwriter::SoundEntry ParseSound(const JsonNode& node) {
 
 docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
     node.ExpectObject({"classId", "idName", "distributions", "distributionCount", "sounds", "soundCount",
-                       "kindRecord", "takeOverPositions", "fields"});
+                       "kindRecord", "takeOverPositions", "fields", kMotionKindKeys[0], kMotionKindKeys[1],
+                       kMotionKindKeys[2]});
     docwriter::Behaviour b;
     if (node.Has("classId")) b.classId = ParseClassId(node.Child("classId"));
     b.idName = node.StringOr("idName", b.idName);
@@ -96,6 +98,7 @@ docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
         else
             b.kindRecord = record.Hex();
     }
+    ParseMotionKindRecord(node, b);
     b.takeOverPositions = node.BooleanOr("takeOverPositions", b.takeOverPositions);
     if (node.Has("fields")) b.fieldCount = int(node.Child("fields").Integer(0, 3));
     return b;

@@ -12,6 +12,7 @@
 #include "EditorFixtures.h"
 #include "ViewFixtures.h"
 #include "ZELActor.h"
+#include "ZELBehaviourFactory.h"
 #include "ZELApp.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
@@ -94,6 +95,7 @@ inline std::vector<uint8_t> EncodeShow(const docwriter::Document& doc, const std
 class PlayApp : public ZELApp {
 public:
     PlayApp() {
+        ZELRegisterBehaviourKinds();
         ZELRegisterTestBehaviour();
         TQRegisterApp(this);
     }
