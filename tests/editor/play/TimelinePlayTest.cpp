@@ -151,6 +151,19 @@ TEST(TimelineEvents, ListsWithoutAPeriodPlayOnceAndRepeatedStartsAreIgnored) {
     EXPECT_FALSE(Plays(show, 0));
 }
 
+TEST(TimelineEvents, EventsAtOneTimeFireOnePerFrame) {
+    docwriter::Document doc = Timed(2);
+    doc.timeline->eventLists = {{{0, 1000}, {1, 1000}}, {{0, 0}, {1, 4000}}};
+    Show show(doc, {Set("a"), Set("b")});
+    ASSERT_TRUE(show.Ready());
+    Begin(show);
+    PlayTo(show, 0, 1000);
+    EXPECT_TRUE(Plays(show, 0));
+    show.FrameAt(1100);
+    EXPECT_FALSE(Plays(show, 0));
+    EXPECT_EQ(show.Kind(0)->GetLastStopTime(), 1000);
+}
+
 TEST(TimelineRepeat, TheShowRestartsAfterItsRepeatTime) {
     docwriter::Document doc = Timed(1);
     doc.timeline->repeatAfterTime = true;
