@@ -1,6 +1,9 @@
 // The product's behaviour kinds, registered in the order of their table:
 // lookups by identifier or by name take the first match, so the order is
 // part of what a document means.
+#include "ZELBehaviourBanner.h"
+#include "ZELBehaviourBlank.h"
+#include "ZELBehaviourBounce.h"
 #include "ZELBehaviourFactory.h"
 #include "ZELBehaviourOscilloscope.h"
 #include "ZELBehaviourScroll.h"
@@ -16,12 +19,14 @@ ZELBehaviour* Make(const ZELBehaviourId& id) {
 }  // namespace
 
 void ZELRegisterBehaviourKinds() {
-    // Bounce, blank, banner, swarm and logo take their places in the
-    // table's order as each kind is built.
+    // Swarm and logo take their places in the table's order when they are
+    // built: after the star field and before the oscilloscope.
+    static ZELBehaviourFactory bounce(ZELBehaviourBounce::kId, 110, Make<ZELBehaviourBounce>);
+    static ZELBehaviourFactory blank(ZELBehaviourBlank::kId, 195, Make<ZELBehaviourBlank>);
     static ZELBehaviourFactory scroll(ZELBehaviourScroll::kId, 193, Make<ZELBehaviourScroll>);
+    static ZELBehaviourFactory banner(ZELBehaviourBanner::kId, 149, Make<ZELBehaviourBanner>);
     static ZELBehaviourFactory starField(ZELBehaviourStarField::kId, 111, Make<ZELBehaviourStarField>);
     static ZELBehaviourFactory oscilloscope(ZELBehaviourOscilloscope::kId, 194, Make<ZELBehaviourOscilloscope>);
-    ZELBehaviourFactory::Register(&scroll);
-    ZELBehaviourFactory::Register(&starField);
-    ZELBehaviourFactory::Register(&oscilloscope);
+    for (ZELBehaviourFactory* factory : {&bounce, &blank, &scroll, &banner, &starField, &oscilloscope})
+        ZELBehaviourFactory::Register(factory);
 }

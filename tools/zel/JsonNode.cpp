@@ -63,6 +63,11 @@ bool JsonNode::Boolean() const {
     return value_.get<bool>();
 }
 
+float JsonNode::Float() const {
+    if (!value_.is_number()) Fail("expected a number");
+    return value_.get<float>();
+}
+
 std::string JsonNode::String() const {
     if (!value_.is_string()) Fail("expected a string");
     return value_.get<std::string>();

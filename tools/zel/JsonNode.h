@@ -40,6 +40,8 @@ public:
 
     std::int64_t Integer(std::int64_t min, std::int64_t max) const;
     bool Boolean() const;
+    // Any number, as a 32-bit float holds it.
+    float Float() const;
     std::string String() const;
     // Pairs of hex digits; spaces between bytes are allowed.
     std::vector<std::uint8_t> Hex() const;
