@@ -5,6 +5,9 @@
 #include "ZELBehaviourBlank.h"
 #include "ZELBehaviourBounce.h"
 #include "ZELBehaviourFactory.h"
+#include "ZELBehaviourOscilloscope.h"
+#include "ZELBehaviourScroll.h"
+#include "ZELBehaviourStarField.h"
 
 namespace {
 
@@ -16,10 +19,14 @@ ZELBehaviour* Make(const ZELBehaviourId& id) {
 }  // namespace
 
 void ZELRegisterBehaviourKinds() {
-    // Scroll, star field, swarm, logo and oscilloscope take their places
-    // in the table's order as each kind is built.
+    // Swarm and logo take their places in the table's order when they are
+    // built: after the star field and before the oscilloscope.
     static ZELBehaviourFactory bounce(ZELBehaviourBounce::kId, 110, Make<ZELBehaviourBounce>);
     static ZELBehaviourFactory blank(ZELBehaviourBlank::kId, 195, Make<ZELBehaviourBlank>);
+    static ZELBehaviourFactory scroll(ZELBehaviourScroll::kId, 193, Make<ZELBehaviourScroll>);
     static ZELBehaviourFactory banner(ZELBehaviourBanner::kId, 149, Make<ZELBehaviourBanner>);
-    for (ZELBehaviourFactory* factory : {&bounce, &blank, &banner}) ZELBehaviourFactory::Register(factory);
+    static ZELBehaviourFactory starField(ZELBehaviourStarField::kId, 111, Make<ZELBehaviourStarField>);
+    static ZELBehaviourFactory oscilloscope(ZELBehaviourOscilloscope::kId, 194, Make<ZELBehaviourOscilloscope>);
+    for (ZELBehaviourFactory* factory : {&bounce, &blank, &scroll, &banner, &starField, &oscilloscope})
+        ZELBehaviourFactory::Register(factory);
 }
