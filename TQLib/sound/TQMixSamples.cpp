@@ -28,7 +28,12 @@ void TQMixWrite(int16_t* out, const uint8_t* in, size_t count, uint32_t volume, 
         std::memcpy(out, in, count * sizeof(int16_t));
     } else {
         const int32_t even = Factor(volume, outIndex), odd = Factor(volume, outIndex + 1);
-        for (size_t i = 0; i < count; ++i) out[i] = Scaled(Load(in, i), i & 1 ? odd : even);
+        size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            out[i] = Scaled(Load(in, i), even);
+            out[i + 1] = Scaled(Load(in, i + 1), odd);
+        }
+        if (i < count) out[i] = Scaled(Load(in, i), even);
     }
 }
 
@@ -38,6 +43,12 @@ void TQMixAdd(int16_t* out, const uint8_t* in, size_t count, uint32_t volume, si
         for (size_t i = 0; i < count; ++i) out[i] = SaturatedSum(out[i], Load(in, i));
         return;
     }
+    // In pairs, one factor each, so that the loop has no branch to take.
     const int32_t even = Factor(volume, outIndex), odd = Factor(volume, outIndex + 1);
-    for (size_t i = 0; i < count; ++i) out[i] = SaturatedSum(out[i], Scaled(Load(in, i), i & 1 ? odd : even));
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        out[i] = SaturatedSum(out[i], Scaled(Load(in, i), even));
+        out[i + 1] = SaturatedSum(out[i + 1], Scaled(Load(in, i + 1), odd));
+    }
+    if (i < count) out[i] = SaturatedSum(out[i], Scaled(Load(in, i), even));
 }

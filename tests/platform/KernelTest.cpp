@@ -63,6 +63,33 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
     DeleteCriticalSection(&cs);
 }
 
+DWORD RecordAndReturn(LPVOID parameter) {
+    *static_cast<int*>(parameter) += 1;
+    return 42;
+}
+
+// A suspended thread runs nothing until resumed; its handle is signalled
+// when it has returned, with its exit code kept.
+TEST(Thread, RunsOnceResumedAndSignalsItsEnd) {
+    int runs = 0;
+    HANDLE thread = CreateThread(nullptr, 0, RecordAndReturn, &runs, CREATE_SUSPENDED, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);
+    EXPECT_EQ(runs, 0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_ABOVE_NORMAL));
+    EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_ABOVE_NORMAL);
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 42u);
+    EXPECT_TRUE(CloseHandle(thread));
+    EXPECT_EQ(ResumeThread(thread), 0xFFFFFFFFu);
+}
+
 TEST(Event, AutoResetLetsOneWaitThroughManualStaysSet) {
     HANDLE automatic = CreateEvent(nullptr, FALSE, TRUE, nullptr);
     HANDLE manual = CreateEvent(nullptr, TRUE, FALSE, nullptr);

@@ -113,6 +113,12 @@ TEST(Settings, EachVariableAndItsMalformedValues) {
          nullptr},
         {"audio unknown", {{"ZEL_AUDIO", "alsa"}}, [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Sdl); },
          "ZEL_AUDIO"},
+        {"headless video is heard headless", {{"ZEL_VIDEO", "headless"}},
+         [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Headless); }, nullptr},
+        {"headless video with sdl audio", {{"ZEL_VIDEO", "headless"}, {"ZEL_AUDIO", "sdl"}},
+         [](const Settings& s) { EXPECT_EQ(s.audio, AudioKind::Sdl); }, nullptr},
+        {"capture", {{"ZEL_WAV", "/tmp/show.wav"}}, [](const Settings& s) { EXPECT_EQ(s.wavFile, "/tmp/show.wav"); },
+         nullptr},
         {"dump every", {{"ZEL_DUMP", "/tmp/frames"}, {"ZEL_DUMP_EVERY", "5"}},
          [](const Settings& s) {
              EXPECT_EQ(s.dumpDir, "/tmp/frames");

@@ -1,7 +1,11 @@
 // A show heard end to end: the background sound from the start, a set's
 // running sound (event 198) looping while the set plays and stopping with
 // it, muting, and the same capture from two runs.
+#include <fstream>
+#include <string_view>
+
 #include "PlayFixtures.h"
+#include "RenderCommand.h"
 #include "ScopedSettings.h"
 #include "docwriter/Layers.h"
 #include "docwriter/Resources.h"
@@ -118,6 +122,28 @@ TEST(ShowSoundTest, TwoRunsSoundTheSame) {
     std::vector<int16_t> a = Hear(1200), b = Hear(1200);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "at sample " << i;
+}
+
+// zel render --wav writes what the show sounded: the document's format,
+// its length, the background and the running sound where they play.
+TEST(ShowSoundTest, RenderWritesTheShowsSound) {
+    testing_support::TempDir dir;
+    const std::string doc = dir.File("show.scr"), wav = dir.File("show.wav");
+    testing_support::WriteBytes(doc, SoundShow());
+    std::vector<std::string> args = {doc, "--out", dir.File("frames"), "--frames", "30", "--wav", wav};
+    std::vector<std::string_view> views(args.begin(), args.end());
+    ZELRegisterTestBehaviour();
+    ASSERT_EQ(zel::Render(views), 0);
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 44u);
+    auto le16 = [&](size_t at) { return int16_t(uint16_t(bytes[at] | bytes[at + 1] << 8)); };
+    EXPECT_EQ(uint32_t(bytes[24] | bytes[25] << 8 | bytes[26] << 16), kRate);
+    EXPECT_EQ(bytes[22], 1);
+    const size_t samples = (bytes.size() - 44) / 2;
+    EXPECT_NEAR(double(samples) / kPerMs, 29 * 40, 40);
+    EXPECT_EQ(le16(44 + 2 * 40 * kPerMs), 0);
+    EXPECT_EQ(le16(44 + 2 * 60 * kPerMs), kBackground + kRunning);
 }
 
 }  // namespace
