@@ -79,6 +79,12 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
+// Byte by byte: a ranged insert of a brace list trips a false overflow
+// warning of the optimiser here.
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (; *tag; ++tag) out.push_back(uint8_t(*tag));
+}
+
 class Decoding : public AcmConversion {
 public:
     explicit Decoding(const WAVEFORMATEX& source) : format_(CopyFormat(source)), framesPerBlock_(FramesPerBlock(source)) {}
@@ -117,16 +123,16 @@ private:
         const uint32_t fmtSize = uint32_t(kWaveFormatExBytes + f.cbSize);
         std::vector<uint8_t> file;
         file.reserve(28 + fmtSize + length + 12);
-        file.insert(file.end(), {'R', 'I', 'F', 'F'});
+        PutTag(file, "RIFF");
         PutLe(file, 4 + 8 + fmtSize + 12 + 8 + length, 4);
-        file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        PutTag(file, "WAVEfmt ");
         PutLe(file, fmtSize, 4);
         file.insert(file.end(), format_.begin(), format_.begin() + fmtSize);
         // Coded formats carry their length in frames; libsndfile wants it.
-        file.insert(file.end(), {'f', 'a', 'c', 't'});
+        PutTag(file, "fact");
         PutLe(file, 4, 4);
         PutLe(file, length / f.nBlockAlign * framesPerBlock_, 4);
-        file.insert(file.end(), {'d', 'a', 't', 'a'});
+        PutTag(file, "data");
         PutLe(file, length, 4);
         file.insert(file.end(), data, data + length);
         return file;
