@@ -214,6 +214,21 @@ void ZELScreenSaverView::SetUpBackground() {
     fill->InvalidateAll();
 }
 
+void ZELScreenSaverView::ResetBackgroundSurface() {
+    if (m_root == nullptr || m_backgroundSurface == nullptr) return;
+    const RECT whole = m_root->GetRect();
+    ZELBackground* background = m_document->GetBackground();
+    if (m_hiddenBackground != nullptr) {
+        // Sprites uncover the real background anew.
+        if (background) background->Draw(*m_backgroundSurface, whole, m_session, ZELBackground::kDesktop);
+    } else if (background) {
+        background->Draw(*m_backgroundSurface, whole, m_session, 0);
+    } else {
+        PaintBlack(*m_backgroundSurface, whole);
+    }
+    m_backgroundSurface->InvalidateAll();
+}
+
 void ZELScreenSaverView::PaintBlack(TQGfxSurface& surface, const RECT& area) {
     const TQSurfaceDCScope dc(surface);
     if (dc) dc->FillRect(area, 0x000000);

@@ -83,9 +83,10 @@ public:
     // now; null outside such a call.
     ZELSprite* CreateSprite(ZELActor* actor);
     void DestroySprite(ZELSprite* sprite);
-    // A null entry sounds nothing.
-    void PlaySound(ZELBehaviourSoundsDataItem* entry);
-    void StopSound(ZELBehaviourSoundsDataItem* entry);
+    // A null entry sounds nothing. Virtual so that a stand-in can hear
+    // what the behaviours ask for.
+    virtual void PlaySound(ZELBehaviourSoundsDataItem* entry);
+    virtual void StopSound(ZELBehaviourSoundsDataItem* entry);
     void PlayBackgroundSound();
     ZELFrameBuffer* GetFrameBuffer() const { return m_frameBuffer; }
     // The index of the set being started, updated or stopped, or -1.
@@ -110,6 +111,10 @@ public:
     TQGfxSession* GetSession() const { return m_session; }
     TQGfxSurface* GetRoot() const { return m_root; }
     TQDXObjectSurface* GetBackgroundSurface() const { return m_backgroundSurface; }
+    // Draws the background layer into the background surface again, as the
+    // set-up did, wiping whatever was stamped on it; in a show that starts
+    // on the desktop picture, that picture comes back whole.
+    void ResetBackgroundSurface();
     // With the desktop wiped away by the sprites: the real background under
     // the desktop picture; otherwise null.
     TQDXObjectSurface* GetHiddenBackground() const { return m_hiddenBackground; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZELBehaviourFactory.h"
 #include "ZELPlayerObserver.h"
 #include "ZELPlayerStrings.h"
 #include "ZELResourceManager.h"
@@ -37,6 +38,7 @@ DWORD ReadDword(HKEY key, const char* name, DWORD fallback) {
 }  // namespace
 
 ZELPlayerApp::ZELPlayerApp() {
+    ZELRegisterBehaviourKinds();
     m_palette.SetDefault();
     TQRegisterApp(this);
 }

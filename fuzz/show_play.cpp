@@ -1,13 +1,15 @@
-// Loads the input as a document, with the test-only behaviour kind known,
-// and plays it for a few seconds of show time on a small headless display:
-// the sprite-set, behaviour, distribution, sound-table and timeline
-// records, then the timeline's modes, the sprites and their frames.
+// Loads the input as a document, with the product's behaviour kinds and the
+// test-only one known, and plays it for a few seconds of show time on a
+// small headless display: the sprite-set, behaviour, distribution,
+// sound-table and timeline records, then the timeline's modes, the
+// behaviours, the sprites and their frames.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "MemoryDocument.h"
 #include "ZELApp.h"
+#include "ZELBehaviourFactory.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
 #include "ZELScreenSaverView.h"
@@ -71,6 +73,7 @@ void UseSmallHeadlessDisplay() {
     setenv("ZEL_AUDIO", "none", 1);
     unsetenv("ZEL_DUMP");
     platform::ReloadSettings();
+    ZELRegisterBehaviourKinds();
     ZELRegisterTestBehaviour();
 }
 

@@ -111,7 +111,7 @@ void ZELBehaviour::EdgePoint(POINT& out, int32_t left, int32_t top, int32_t righ
         out = POINT{right, ZELTruncate(y + std::tan((angle - 90) * kEdgeRadiansPerDegree) * (double(right) - x))};
 }
 
-ZELSprite* ZELBehaviour::CreateSprite(ZELScreenSaverView* view, int32_t now, POINT at) {
+ZELSprite* ZELBehaviour::NewSprite(ZELScreenSaverView* view) {
     ZELActorDistribution* distribution = GetDistribution(0);
     if (view == nullptr || distribution == nullptr) return nullptr;  // nothing picks actors
     ZELActor* actor = distribution->GetNext();
@@ -119,6 +119,12 @@ ZELSprite* ZELBehaviour::CreateSprite(ZELScreenSaverView* view, int32_t now, POI
     ZELSprite* sprite = view->CreateSprite(actor);
     if (sprite == nullptr) return nullptr;
     sprite->SetScale(m_scale, true);
+    return sprite;
+}
+
+ZELSprite* ZELBehaviour::CreateSprite(ZELScreenSaverView* view, int32_t now, POINT at) {
+    ZELSprite* sprite = NewSprite(view);
+    if (sprite == nullptr) return nullptr;
     sprite->SetPosition(at.x, at.y, true);
     sprite->StartAnimation(now, true);
     return sprite;

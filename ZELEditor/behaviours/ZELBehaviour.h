@@ -100,6 +100,9 @@ protected:
     // A sprite for the next actor of distribution 0, scaled, placed at
     // `at` and started at `now`; null when there is no actor or no sprite.
     ZELSprite* CreateSprite(ZELScreenSaverView* view, int32_t now, POINT at);
+    // The same sprite given only the current scale, for kinds that place
+    // it by its size before starting it.
+    ZELSprite* NewSprite(ZELScreenSaverView* view);
     // The start position of sprite `index`: the handover's, when it has one.
     static bool HandoverPosition(const ZELHandover* handover, int32_t index, POINT& at);
 

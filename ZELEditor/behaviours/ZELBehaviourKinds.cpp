@@ -1,9 +1,25 @@
 // The product's behaviour kinds, registered in the order of their table:
 // lookups by identifier or by name take the first match, so the order is
 // part of what a document means.
+#include "ZELBehaviourBanner.h"
+#include "ZELBehaviourBlank.h"
+#include "ZELBehaviourBounce.h"
 #include "ZELBehaviourFactory.h"
 
+namespace {
+
+template <class Kind>
+ZELBehaviour* Make(const ZELBehaviourId& id) {
+    return new Kind(id);
+}
+
+}  // namespace
+
 void ZELRegisterBehaviourKinds() {
-    // Bounce, blank, scroll, banner, star field, swarm, logo and
-    // oscilloscope register here, in that order, as each kind is built.
+    // Scroll, star field, swarm, logo and oscilloscope take their places
+    // in the table's order as each kind is built.
+    static ZELBehaviourFactory bounce(ZELBehaviourBounce::kId, 110, Make<ZELBehaviourBounce>);
+    static ZELBehaviourFactory blank(ZELBehaviourBlank::kId, 195, Make<ZELBehaviourBlank>);
+    static ZELBehaviourFactory banner(ZELBehaviourBanner::kId, 149, Make<ZELBehaviourBanner>);
+    for (ZELBehaviourFactory* factory : {&bounce, &blank, &banner}) ZELBehaviourFactory::Register(factory);
 }

@@ -13,6 +13,8 @@
 #include "ViewFixtures.h"
 #include "ZELActor.h"
 #include "ZELApp.h"
+#include "ZELBehaviourFactory.h"
+#include "ZELBehaviourSoundsDataItem.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
 #include "ZELSpriteSet.h"
@@ -94,6 +96,7 @@ inline std::vector<uint8_t> EncodeShow(const docwriter::Document& doc, const std
 class PlayApp : public ZELApp {
 public:
     PlayApp() {
+        ZELRegisterBehaviourKinds();
         ZELRegisterTestBehaviour();
         TQRegisterApp(this);
     }
@@ -115,6 +118,22 @@ public:
     std::unique_ptr<ZELScreenSaver> document;
 };
 
+// A view that hears the sounds the behaviours ask for: "play 312",
+// "stop 198", in order, for every entry of a table (events without an
+// entry reach no view entry point with anything to play).
+class RecordingView : public editor_test::TestView {
+public:
+    void PlaySound(ZELBehaviourSoundsDataItem* entry) override {
+        if (entry != nullptr) sounds.push_back("play " + std::to_string(entry->eventId));
+        editor_test::TestView::PlaySound(entry);
+    }
+    void StopSound(ZELBehaviourSoundsDataItem* entry) override {
+        if (entry != nullptr) sounds.push_back("stop " + std::to_string(entry->eventId));
+        editor_test::TestView::StopSound(entry);
+    }
+    std::vector<std::string> sounds;
+};
+
 // A show loaded and attached to a view on a headless display, with the
 // step clock set by the test.
 class Show {
@@ -129,6 +148,8 @@ public:
     }
     bool Ready() const { return m_loaded && m_attached; }
     editor_test::TestView& View() { return m_view; }
+    // What the behaviours asked to play and stop so far.
+    std::vector<std::string>& Sounds() { return m_view.sounds; }
     ZELScreenSaver& Document() { return *m_app.document; }
     ZELTestBehaviour* Kind(int32_t set) {
         ZELSpriteSet* s = m_app.document->GetSpriteSet(set);
@@ -144,7 +165,7 @@ public:
 private:
     editor_test::Display m_display;
     PlayApp m_app;
-    editor_test::TestView m_view;
+    RecordingView m_view;
     bool m_loaded = false;
     bool m_attached = false;
 };

@@ -7,6 +7,7 @@
 
 #include "PlayFixtures.h"
 #include "ZELBehaviour.h"
+#include "ZELBehaviourBounce.h"
 
 using namespace play_test;
 
@@ -45,7 +46,7 @@ TEST(SpriteSetDescription, SetsBehavioursDistributionsSoundsAndActorsReadBack) {
             "kindRecord": "00000000 00000000 00000000 00000000 01000000 64000000 32000000 0000803f 00000000 00000000 00000000 00000000 00000000",
             "takeOverPositions": true },
           "actors": [ { "frames": [ { "shape": "block", "flags": 65, "sizeX": 20, "sizeY": 10 } ] } ] },
-        { "name": "unknown kind", "behaviour": { "classId": "bounce" } }
+        { "name": "bouncing", "behaviour": { "classId": "bounce" } }
       ]
     })"), 0) << p.Errors();
     ASSERT_TRUE(p.app.Load(p.dir.File("show.scr")));
@@ -66,8 +67,8 @@ TEST(SpriteSetDescription, SetsBehavioursDistributionsSoundsAndActorsReadBack) {
     EXPECT_EQ(kind->GetPlacements()[0].x, 100);
     EXPECT_EQ(kind->GetPlacements()[0].y, 50);
     EXPECT_EQ(placed->GetActorCount(), 1);
-    // The bouncing kind is not built yet: its set loads without a behaviour.
-    EXPECT_EQ(doc.GetSpriteSet(1)->GetBehaviour(), nullptr);
+    // A kind named in the description is the product's kind of that name.
+    EXPECT_NE(dynamic_cast<ZELBehaviourBounce*>(doc.GetSpriteSet(1)->GetBehaviour()), nullptr);
 }
 
 TEST(SpriteSetDescription, BadClassIdentifiersAreRefusedWithTheirPath) {
