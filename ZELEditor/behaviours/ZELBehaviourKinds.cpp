@@ -5,6 +5,8 @@
 #include "ZELBehaviourBlank.h"
 #include "ZELBehaviourBounce.h"
 #include "ZELBehaviourFactory.h"
+#include "ZELBehaviourLogo.h"
+#include "ZELBehaviourSwarm.h"
 
 namespace {
 
@@ -21,5 +23,8 @@ void ZELRegisterBehaviourKinds() {
     static ZELBehaviourFactory bounce(ZELBehaviourBounce::kId, 110, Make<ZELBehaviourBounce>);
     static ZELBehaviourFactory blank(ZELBehaviourBlank::kId, 195, Make<ZELBehaviourBlank>);
     static ZELBehaviourFactory banner(ZELBehaviourBanner::kId, 149, Make<ZELBehaviourBanner>);
-    for (ZELBehaviourFactory* factory : {&bounce, &blank, &banner}) ZELBehaviourFactory::Register(factory);
+    static ZELBehaviourFactory swarm(ZELBehaviourSwarm::kId, 196, Make<ZELBehaviourSwarm>);
+    static ZELBehaviourFactory logo(ZELBehaviourLogo::kId, 226, Make<ZELBehaviourLogo>);
+    for (ZELBehaviourFactory* factory : {&bounce, &blank, &banner, &swarm, &logo})
+        ZELBehaviourFactory::Register(factory);
 }
