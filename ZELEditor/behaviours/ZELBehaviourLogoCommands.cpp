@@ -5,6 +5,7 @@
 
 #include "ZELBehaviourLogo.h"
 #include "ZELInt32.h"
+#include "ZELLogoPlace.h"
 #include "ZELSprite.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
@@ -155,8 +156,8 @@ void ZELBehaviourLogo::StartTurn(SpriteInfo& s, const ZELLogoCommand& c, int32_t
 void ZELBehaviourLogo::JumpTo(SpriteInfo& s, float x, float y) const {
     s.x = x;
     s.y = y;
-    s.lastX = ZELTruncate(x);
-    s.lastY = ZELTruncate(y);
+    s.lastX = ZELLogoPlace(x);
+    s.lastY = ZELLogoPlace(y);
     s.sprite->SetPosition(s.lastX, s.lastY, true);
 }
 

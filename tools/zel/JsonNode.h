@@ -40,6 +40,8 @@ public:
 
     std::int64_t Integer(std::int64_t min, std::int64_t max) const;
     bool Boolean() const;
+    // Any JSON number, as a double.
+    double Number() const;
     std::string String() const;
     // Pairs of hex digits; spaces between bytes are allowed.
     std::vector<std::uint8_t> Hex() const;

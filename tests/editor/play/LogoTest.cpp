@@ -211,3 +211,24 @@ TEST(Logo, LongAndEndlessProgramsAreCutAndKeepPlaying) {
     show.FrameAt(200);
     EXPECT_EQ(logo->GetTurtles().at(0).programCounter, 1) << "the go-to went back to the label";
 }
+
+// Scaling reaches the sprite's own two factors, turned or not, at the
+// update after the command starts.
+TEST(Logo, ScaleCommandsSetBothFactorsOfTheSprite) {
+    Show show(ShowSettings(640, 480, 32), {Logo({Op(40, 150, 50), Op(41, 200, 300), Op(37)})});
+    ASSERT_TRUE(show.Ready());
+    BeginSeeded(show);
+    ZELSprite* sprite = OnlySprite(show);
+    ASSERT_NE(sprite, nullptr);
+    float x = 0.0f;
+    float y = 0.0f;
+    show.FrameAt(100);
+    sprite->GetScale(x, y);
+    EXPECT_FLOAT_EQ(x, 1.5f);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+    show.FrameAt(200);
+    sprite->GetScale(x, y);
+    EXPECT_FLOAT_EQ(x, 3.0f);
+    EXPECT_FLOAT_EQ(y, 1.5f);
+    EXPECT_EQ(sprite->GetAngle(), 220) << "still turned";
+}
