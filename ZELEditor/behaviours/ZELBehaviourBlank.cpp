@@ -95,17 +95,15 @@ int32_t ZELBehaviourBlank::ChooseAngle() const {
 }
 
 bool ZELBehaviourBlank::AddSprite(ZELScreenSaverView* view, int32_t time, const POINT* at) {
-    ZELActorDistribution* distribution = GetDistribution(0);
-    ZELActor* actor = distribution ? distribution->GetNext() : nullptr;
-    if (actor == nullptr) return false;
-    ZELSprite* sprite = view->CreateSprite(actor);
+    // Scaled first: a sprite is measured, and can be turned, only once its
+    // geometry has been worked out on its parent.
+    ZELSprite* sprite = NewSprite(view);
     if (sprite == nullptr) return false;
     auto* s = new SpriteInfo(sprite, time);
     sprite->SetAngle(ChooseAngle(), true);
     // An actor that takes no time has no point to start at but its first.
-    const int32_t duration = actor->GetTotalDuration();
+    const int32_t duration = sprite->GetActor()->GetTotalDuration();
     if (m_settings.randomStartFrame && duration != 0) s->timeOffset = platform::crt::rand() % duration;
-    sprite->SetScale(GetScale(), true);
     POINT position{0, 0};
     if (at != nullptr) {
         position = *at;

@@ -12,7 +12,9 @@
 
 #include "TempDir.h"
 #include "TestBytes.h"
+#include "docwriter/BehaviourKinds.h"
 #include "docwriter/Document.h"
+#include "docwriter/SpriteSets.h"
 #include "docwriter/Layers.h"
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
@@ -65,6 +67,97 @@ protected:
     }
 };
 
+namespace {
+
+docwriter::Frame DemoShape(std::int32_t shape, std::int32_t size, std::int32_t fill, std::int32_t lineWidth,
+                           std::int32_t line, std::int32_t points = 5, std::int32_t duration = 100) {
+    docwriter::Frame f;
+    f.shapeType = shape;
+    f.width = f.height = size;
+    f.fillColour = fill;
+    f.lineWidth = lineWidth;
+    f.lineColour = line;
+    f.points = points;
+    f.duration = duration;
+    return f;
+}
+
+docwriter::Actor DemoActor(std::vector<docwriter::Frame> frames) {
+    docwriter::Actor actor;
+    actor.frames = std::move(frames);
+    return actor;
+}
+
+docwriter::SpriteSet DemoSet(const char* name, const docwriter::Guid& kind, std::vector<std::uint8_t> record,
+                             std::vector<docwriter::Actor> actors, bool inTurn) {
+    docwriter::SpriteSet set;
+    set.name = name;
+    set.behaviour->classId = kind;
+    docwriter::Distribution distribution;
+    if (inTurn) {
+        distribution.mode = 1;
+        distribution.repeatCount = 1;
+        distribution.cycleLength = 1000;
+    }
+    set.behaviour->distributions = {distribution};
+    set.behaviour->kindRecord = std::move(record);
+    set.actors = std::move(actors);
+    return set;
+}
+
+// The demo's three sets, as demo/demo.json describes them.
+std::vector<docwriter::SpriteSet> DemoSets() {
+    docwriter::BounceRecord bounce;
+    bounce.spriteCount = 9;
+    bounce.speed = 35;
+    bounce.collide = true;
+    bounce.gravity = 0.4f;
+    bounce.restartDelay = 1500;
+    docwriter::BlankRecord blank;
+    blank.spriteCount = 4;
+    blank.interval = 120;
+    blank.angle = 400;
+    blank.restoreOnStop = true;
+    docwriter::BannerRecord banner;
+    banner.y = -40;
+    banner.entryDuration = 1500;
+    banner.entryDirection = 90;
+    banner.exitDuration = 1200;
+    banner.exitDirection = 90;
+    docwriter::Frame badge;
+    badge.type = docwriter::kFrameImage;
+    badge.source.folder = 10;
+    badge.source.transparentColour = 0xFF00FF;
+    badge.flags = 2;
+    badge.sizeX = badge.sizeY = 250;
+    return {
+        DemoSet("Bouncing shapes", docwriter::kBounceBehaviour, docwriter::EncodeBounce(bounce),
+                {DemoActor({DemoShape(1, 56, 3381759, 3, 16777215)}),
+                 [] {
+                     docwriter::Frame star = DemoShape(5, 70, 65535, 3, 26316);
+                     star.starDepth = 60;
+                     return DemoActor({star});
+                 }(),
+                 DemoActor({DemoShape(4, 60, 16744512, 3, 16777215, 6)})},
+                true),
+        DemoSet("Stamped stars", docwriter::kBlankBehaviour, docwriter::EncodeBlank(blank),
+                {[] {
+                     std::vector<docwriter::Frame> frames;
+                     for (std::int32_t fill : {16776960, 8421631, 65280}) {
+                         frames.push_back(DemoShape(5, 64, fill, 2, 16777215, 6, 150));
+                         frames.back().starDepth = 80;
+                     }
+                     return DemoActor(frames);
+                 }(),
+                 DemoActor({DemoShape(1, 40, 33023, 2, 0, 5, 200), DemoShape(1, 48, 65535, 2, 0, 5, 200)}),
+                 DemoActor({DemoShape(4, 50, 16744703, 2, 16777215, 3, 400)})},
+                true),
+        DemoSet("Badge banner", docwriter::kBannerBehaviour, docwriter::EncodeBanner(banner), {DemoActor({badge})},
+                false)};
+}
+
+}  // namespace
+
 TEST_F(ZelTool, PacksTheDemoDescription) {
     ASSERT_EQ(Run({"pack", ZEL_SOURCE_DIR "/demo/demo.json", Path("demo.scr")}).exitCode, 0);
     docwriter::Document expected;
@@ -80,7 +173,12 @@ TEST_F(ZelTool, PacksTheDemoDescription) {
     badge.placementMode = 1;
     badge.anchor = 159;
     expected.foreground = docwriter::ForegroundLayer(badge);
+    expected.timeline->mode = 0;
+    expected.timeline->interval = 8000;
+    expected.timeline->repeatAfterTime = false;
+    expected.spriteSetCount = std::nullopt;  // the sets below write folder 5
     docwriter::Container container = docwriter::BuildDocument(expected);
+    docwriter::AddSpriteSetsFolder(container, DemoSets());
     std::vector<std::uint8_t> bitmap = ReadFile(ZEL_SOURCE_DIR "/demo/badge.bmp");
     docwriter::StoredResource image{docwriter::kFormatDib, {bitmap.begin() + 14, bitmap.end()}, {},
                                     docwriter::ImageInfo{0x00FF00FF, 100, 2}, {}};

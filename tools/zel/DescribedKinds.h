@@ -1,18 +1,18 @@
-// The own records of the swarm and logo kinds in a description, each
-// encoded as the behaviour's kind record.
+// The own records of the behaviour kinds zel knows by name, described as
+// objects of their fields: "bounce", "blank", "banner", "swarm" and "logo"
+// in a behaviour.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "JsonNode.h"
 
 namespace zel {
 
-// {"leaderCount": 3, "margin": 20, ...}: unnamed fields keep a new
-// behaviour's values.
-std::vector<std::uint8_t> ParseSwarmRecord(const JsonNode& node);
-// {"spriteCount": 1, "commands": [{"opcode": 3, "x": 100, "duration": 500}, ...]}
-std::vector<std::uint8_t> ParseLogoRecord(const JsonNode& node);
+// The record of the one kind object the behaviour has, or nullopt without
+// one. Fails when it has more than one, or one beside "kindRecord".
+std::optional<std::vector<std::uint8_t>> ParseKindRecord(const JsonNode& behaviour);
 
 }  // namespace zel

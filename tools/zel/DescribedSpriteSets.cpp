@@ -80,7 +80,7 @@ docwriter::SoundEntry ParseSound(const JsonNode& node) {
 
 docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
     node.ExpectObject({"classId", "idName", "distributions", "distributionCount", "sounds", "soundCount",
-                       "kindRecord", "takeOverPositions", "fields", "swarm", "logo"});
+                       "kindRecord", "bounce", "blank", "banner", "swarm", "logo", "takeOverPositions", "fields"});
     docwriter::Behaviour b;
     if (node.Has("classId")) b.classId = ParseClassId(node.Child("classId"));
     b.idName = node.StringOr("idName", b.idName);
@@ -97,8 +97,7 @@ docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
         else
             b.kindRecord = record.Hex();
     }
-    if (node.Has("swarm")) b.kindRecord = ParseSwarmRecord(node.Child("swarm"));
-    if (node.Has("logo")) b.kindRecord = ParseLogoRecord(node.Child("logo"));
+    if (auto record = ParseKindRecord(node)) b.kindRecord = std::move(*record);
     b.takeOverPositions = node.BooleanOr("takeOverPositions", b.takeOverPositions);
     if (node.Has("fields")) b.fieldCount = int(node.Child("fields").Integer(0, 3));
     return b;

@@ -63,6 +63,11 @@ bool JsonNode::Boolean() const {
     return value_.get<bool>();
 }
 
+float JsonNode::Float() const {
+    if (!value_.is_number()) Fail("expected a number");
+    return value_.get<float>();
+}
+
 double JsonNode::Number() const {
     if (!value_.is_number()) Fail("expected a number");
     return value_.get<double>();

@@ -40,6 +40,8 @@ public:
 
     std::int64_t Integer(std::int64_t min, std::int64_t max) const;
     bool Boolean() const;
+    // Any number, as a 32-bit float holds it.
+    float Float() const;
     // Any JSON number, as a double.
     double Number() const;
     std::string String() const;

@@ -15,6 +15,7 @@
 #include "PngFile.h"
 #include "RenderCommand.h"
 #include "TestFiles.h"
+#include "docwriter/BehaviourKinds.h"
 #include "docwriter/ByteWriter.h"
 #include "docwriter/LogoRecord.h"
 #include "docwriter/Resources.h"
@@ -223,6 +224,70 @@ TEST(RenderCommand, WrongArgumentsExitWithTwoAndAnUnloadableDocumentWithOne) {
     EXPECT_EQ(zel::Render({junk, "--out", out}), 1);
     testing::internal::GetCapturedStdout();
     EXPECT_NE(testing::internal::GetCapturedStderr().find(junk), std::string::npos);
+}
+
+namespace {
+
+std::vector<uint8_t> KindShow(const docwriter::Guid& kind, std::vector<uint8_t> record,
+                              std::vector<docwriter::Actor> actors, uint32_t background) {
+    docwriter::SpriteSet set;
+    set.name = "kind";
+    set.behaviour->classId = kind;
+    set.behaviour->distributions.push_back(docwriter::Distribution{});
+    set.behaviour->kindRecord = std::move(record);
+    set.actors = std::move(actors);
+    return EncodeShow(ShowSettings(640, 480, 32, background), {set});
+}
+
+}  // namespace
+
+// Shapes thrown from the edges, bouncing off each other and falling.
+TEST(GoldenShow, BouncingShapesFallAndMeet) {
+    docwriter::BounceRecord r;
+    r.spriteCount = 8;
+    r.speed = 40;
+    r.collide = true;
+    r.gravity = 0.5f;
+    std::vector<docwriter::Actor> actors = {Single(Shape(1, 50, 0x00FF00, 0x000000)),
+                                            Single(Shape(5, 60, 0x80FFFF, 0x0000C0, 6)), Single(Block(60, 30, 0x0000FF))};
+    testing_support::TempDir dir;
+    Rendered r40 = RenderShow(dir, KindShow(docwriter::kBounceBehaviour, docwriter::EncodeBounce(r), actors, 0x402000),
+                              {"--frames", "60", "--every", "30", "--screen", "640x480x32"});
+    ASSERT_EQ(r40.exitCode, 0);
+    ASSERT_EQ(r40.frames.size(), 2u);
+    ExpectLikeReference(r40.frames[1], "bounce32-frame-000030");
+}
+
+// Turned pictures stamped one after another onto the background.
+TEST(GoldenShow, BlankStampsTurnedPicturesOntoTheBackground) {
+    docwriter::BlankRecord r;
+    r.spriteCount = 3;
+    r.interval = 80;
+    r.angle = 400;
+    docwriter::Actor star = Single(Shape(5, 60, 0x00C0FF, 0xFFFFFF, 5));
+    star.frames.push_back(Shape(5, 60, 0x0060FF, 0xFFFFFF, 5));
+    testing_support::TempDir dir;
+    Rendered rendered = RenderShow(dir, KindShow(docwriter::kBlankBehaviour, docwriter::EncodeBlank(r),
+                                                 {star, Single(Shape(2, 50, 0xFF8000, 0xFFFFFF))}, 0x202020),
+                                   {"--frames", "50", "--every", "49", "--screen", "640x480x32"});
+    ASSERT_EQ(rendered.exitCode, 0);
+    ASSERT_EQ(rendered.frames.size(), 2u);
+    ExpectLikeReference(rendered.frames[1], "blank32-frame-000049");
+}
+
+// A banner sliding in from the left to the middle, then held there.
+TEST(GoldenShow, ABannerSlidesInAndHolds) {
+    docwriter::BannerRecord r;
+    r.entryDuration = 1000;
+    r.entryDirection = 90;
+    testing_support::TempDir dir;
+    Rendered rendered = RenderShow(dir, KindShow(docwriter::kBannerBehaviour, docwriter::EncodeBanner(r),
+                                                 {Single(Block(200, 60, 0x00A0FF))}, 0x402000),
+                                   {"--frames", "31", "--every", "15", "--screen", "640x480x32"});
+    ASSERT_EQ(rendered.exitCode, 0);
+    ASSERT_EQ(rendered.frames.size(), 3u);
+    ExpectLikeReference(rendered.frames[1], "banner32-frame-000015");
+    ExpectLikeReference(rendered.frames[2], "banner32-frame-000030");
 }
 
 // Three leaders and twelve followers over 1.6 s of show time.

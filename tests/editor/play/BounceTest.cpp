@@ -5,6 +5,8 @@
 // and coming to rest, bouncing off one another, the hand-over and sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KindFixtures.h"
 #include "ZELBehaviourBounce.h"
 

@@ -7,6 +7,8 @@
 
 #include "PlayFixtures.h"
 #include "ZELBehaviour.h"
+#include "ZELBehaviourBanner.h"
+#include "ZELBehaviourBlank.h"
 #include "ZELBehaviourBounce.h"
 
 using namespace play_test;
@@ -75,4 +77,100 @@ TEST(SpriteSetDescription, BadClassIdentifiersAreRefusedWithTheirPath) {
     Packed p;
     EXPECT_EQ(p.Pack(R"({ "spriteSets": [ { "behaviour": { "classId": "46cd2bb0-b1b6-11d2-807d" } } ] })"), 1);
     EXPECT_NE(p.Errors().find("spriteSets[0].behaviour.classId"), std::string::npos) << p.Errors();
+}
+
+// The kinds' records described field by field read back as written; a
+// record cut short takes, for what is missing, the values older records
+// meant by leaving them out.
+TEST(SpriteSetDescription, TheKindsRecordsReadBackAndShortOnesTakeTheirFallbacks) {
+    Packed p;
+    ASSERT_EQ(p.Pack(R"({
+      "spriteSets": [
+        { "behaviour": { "classId": "bounce", "bounce": { "spriteCount": 3, "speed": 12, "collide": true,
+            "enterFromEdges": false, "gravityDirection": 4, "gravity": 2.5, "rotate": false,
+            "centreBounce": true, "restartDelay": 700 } } },
+        { "behaviour": { "classId": "bounce", "bounce": { "spriteCount": 9, "fields": 1 } } },
+        { "behaviour": { "classId": "blank", "blank": { "spriteCount": 4, "imprint": false, "interval": 50,
+            "randomStartFrame": true, "angle": 400, "angleVariation": 15, "restoreOnStop": true } } },
+        { "behaviour": { "classId": "blank", "blank": { "fields": 0 } } },
+        { "behaviour": { "classId": "banner", "banner": { "placement": 1, "x": 10, "y": 20,
+            "entryDuration": 800, "entryDirection": 180, "delayEntry": true, "entryDelay": 90,
+            "exitDuration": 600, "exitDirection": 45, "exitAfterHold": true, "holdTime": 1500 } } },
+        { "behaviour": { "classId": "banner", "banner": { "placement": 2, "entryDuration": 500, "fields": 4 } } }
+      ]
+    })"), 0) << p.Errors();
+    ASSERT_TRUE(p.app.Load(p.dir.File("show.scr")));
+    ZELScreenSaver& doc = *p.app.document;
+    ASSERT_EQ(doc.GetSpriteSetCount(), 6);
+    auto kind = [&](int set) { return doc.GetSpriteSet(set)->GetBehaviour(); };
+
+    auto* bounce = dynamic_cast<ZELBehaviourBounce*>(kind(0));
+    ASSERT_NE(bounce, nullptr);
+    const ZELBehaviourBounce::Settings& b = bounce->GetSettings();
+    EXPECT_EQ(b.spriteCount, 3);
+    EXPECT_EQ(b.speed, 12);
+    EXPECT_TRUE(b.collide);
+    EXPECT_FALSE(b.enterFromEdges);
+    EXPECT_EQ(b.gravityDirection, 4);
+    EXPECT_EQ(b.gravity, 2.5f);
+    EXPECT_FALSE(b.rotate);
+    EXPECT_TRUE(b.centreBounce);
+    EXPECT_EQ(b.restartDelay, 700);
+    auto* shortBounce = dynamic_cast<ZELBehaviourBounce*>(kind(1));
+    ASSERT_NE(shortBounce, nullptr);
+    const ZELBehaviourBounce::Settings& sb = shortBounce->GetSettings();
+    EXPECT_EQ(sb.spriteCount, 9);
+    EXPECT_EQ(sb.speed, 100);
+    EXPECT_FALSE(sb.enterFromEdges);
+    EXPECT_EQ(sb.gravityDirection, 0);
+    EXPECT_EQ(sb.gravity, 20.0f);
+    EXPECT_TRUE(sb.rotate);
+    EXPECT_EQ(sb.restartDelay, 0);
+
+    auto* blank = dynamic_cast<ZELBehaviourBlank*>(kind(2));
+    ASSERT_NE(blank, nullptr);
+    const ZELBehaviourBlank::Settings& k = blank->GetSettings();
+    EXPECT_EQ(k.spriteCount, 4);
+    EXPECT_FALSE(k.imprint);
+    EXPECT_EQ(k.interval, 50);
+    EXPECT_TRUE(k.randomStartFrame);
+    EXPECT_EQ(k.angle, 400);
+    EXPECT_EQ(k.angleVariation, 15);
+    EXPECT_TRUE(k.restoreOnStop);
+    auto* emptyBlank = dynamic_cast<ZELBehaviourBlank*>(kind(3));
+    ASSERT_NE(emptyBlank, nullptr);
+    EXPECT_EQ(emptyBlank->GetSettings().spriteCount, 5);
+    EXPECT_FALSE(emptyBlank->GetSettings().imprint);
+    EXPECT_EQ(emptyBlank->GetSettings().interval, 0);
+    EXPECT_EQ(emptyBlank->GetSettings().angle, -1);
+
+    auto* banner = dynamic_cast<ZELBehaviourBanner*>(kind(4));
+    ASSERT_NE(banner, nullptr);
+    const ZELBehaviourBanner::Settings& n = banner->GetSettings();
+    EXPECT_EQ(n.placement, 1);
+    EXPECT_EQ(n.x, 10);
+    EXPECT_EQ(n.y, 20);
+    EXPECT_EQ(n.entryDuration, 800);
+    EXPECT_EQ(n.entryDirection, 180);
+    EXPECT_TRUE(n.delayEntry);
+    EXPECT_EQ(n.entryDelay, 90);
+    EXPECT_EQ(n.exitDuration, 600);
+    EXPECT_EQ(n.exitDirection, 45);
+    EXPECT_TRUE(n.exitAfterHold);
+    EXPECT_EQ(n.holdTime, 1500);
+    // Cut after the entry duration: the direction stored only with a
+    // duration is missing and reads as 90.
+    auto* shortBanner = dynamic_cast<ZELBehaviourBanner*>(kind(5));
+    ASSERT_NE(shortBanner, nullptr);
+    EXPECT_EQ(shortBanner->GetSettings().placement, 2);
+    EXPECT_EQ(shortBanner->GetSettings().entryDuration, 500);
+    EXPECT_EQ(shortBanner->GetSettings().entryDirection, 90);
+    EXPECT_EQ(shortBanner->GetSettings().exitDuration, 0);
+    EXPECT_EQ(shortBanner->GetSettings().exitDirection, 270);
+}
+
+TEST(SpriteSetDescription, ABehaviourWithTwoKindRecordsIsRefused) {
+    Packed p;
+    EXPECT_EQ(p.Pack(R"({ "spriteSets": [ { "behaviour": { "bounce": {}, "kindRecord": "00" } } ] })"), 1);
+    EXPECT_NE(p.Errors().find("spriteSets[0].behaviour.bounce"), std::string::npos) << p.Errors();
 }
