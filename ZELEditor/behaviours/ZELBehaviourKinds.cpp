@@ -6,6 +6,9 @@
 #include "ZELBehaviourBounce.h"
 #include "ZELBehaviourFactory.h"
 #include "ZELBehaviourLogo.h"
+#include "ZELBehaviourOscilloscope.h"
+#include "ZELBehaviourScroll.h"
+#include "ZELBehaviourStarField.h"
 #include "ZELBehaviourSwarm.h"
 
 namespace {
@@ -18,13 +21,15 @@ ZELBehaviour* Make(const ZELBehaviourId& id) {
 }  // namespace
 
 void ZELRegisterBehaviourKinds() {
-    // Scroll, star field, swarm, logo and oscilloscope take their places
-    // in the table's order as each kind is built.
     static ZELBehaviourFactory bounce(ZELBehaviourBounce::kId, 110, Make<ZELBehaviourBounce>);
     static ZELBehaviourFactory blank(ZELBehaviourBlank::kId, 195, Make<ZELBehaviourBlank>);
+    static ZELBehaviourFactory scroll(ZELBehaviourScroll::kId, 193, Make<ZELBehaviourScroll>);
     static ZELBehaviourFactory banner(ZELBehaviourBanner::kId, 149, Make<ZELBehaviourBanner>);
+    static ZELBehaviourFactory starField(ZELBehaviourStarField::kId, 111, Make<ZELBehaviourStarField>);
     static ZELBehaviourFactory swarm(ZELBehaviourSwarm::kId, 196, Make<ZELBehaviourSwarm>);
     static ZELBehaviourFactory logo(ZELBehaviourLogo::kId, 226, Make<ZELBehaviourLogo>);
-    for (ZELBehaviourFactory* factory : {&bounce, &blank, &banner, &swarm, &logo})
+    static ZELBehaviourFactory oscilloscope(ZELBehaviourOscilloscope::kId, 194, Make<ZELBehaviourOscilloscope>);
+    for (ZELBehaviourFactory* factory :
+         {&bounce, &blank, &scroll, &banner, &starField, &swarm, &logo, &oscilloscope})
         ZELBehaviourFactory::Register(factory);
 }

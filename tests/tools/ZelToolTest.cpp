@@ -19,7 +19,10 @@
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
 #include "docwriter/LayeredFromFile.h"
+#include "docwriter/OscilloscopeRecord.h"
 #include "docwriter/Resources.h"
+#include "docwriter/ScrollRecord.h"
+#include "docwriter/StarFieldRecord.h"
 
 namespace {
 
@@ -105,7 +108,7 @@ docwriter::SpriteSet DemoSet(const char* name, const docwriter::Guid& kind, std:
     return set;
 }
 
-// The demo's three sets, as demo/demo.json describes them.
+// The demo's sets, as demo/demo.json describes them.
 std::vector<docwriter::SpriteSet> DemoSets() {
     docwriter::BounceRecord bounce;
     bounce.spriteCount = 9;
@@ -153,7 +156,44 @@ std::vector<docwriter::SpriteSet> DemoSets() {
                  DemoActor({DemoShape(4, 50, 16744703, 2, 16777215, 3, 400)})},
                 true),
         DemoSet("Badge banner", docwriter::kBannerBehaviour, docwriter::EncodeBanner(banner), {DemoActor({badge})},
-                false)};
+                false),
+        [] {
+            docwriter::ScrollRecord scroll;
+            scroll.spriteCount = 10;
+            scroll.speed = {40, 20};
+            scroll.direction = {160, 40};
+            scroll.spin = {0, 30};
+            docwriter::Frame star = DemoShape(5, 50, 65535, 2, 26316);
+            star.starDepth = 60;
+            docwriter::SpriteSet set = DemoSet("Drifting stars", {}, {},
+                                               {DemoActor({star}), DemoActor({DemoShape(1, 36, 16776960, 2, 8388608)})},
+                                               true);
+            docwriter::SetScroll(*set.behaviour, scroll);
+            return set;
+        }(),
+        [] {
+            docwriter::StarFieldRecord field;
+            field.starCount = 40;
+            field.spread = 60;
+            field.twist = 2;
+            field.faceOutwards = true;
+            docwriter::Frame star = DemoShape(5, 40, 16777215, 2, 16744448, 4);
+            star.starDepth = 70;
+            docwriter::SpriteSet set = DemoSet("Star field", {}, {}, {DemoActor({star})}, false);
+            docwriter::SetStarField(*set.behaviour, field);
+            return set;
+        }(),
+        [] {
+            docwriter::OscilloscopeRecord trace;
+            trace.spriteCount = 29;
+            trace.introTime = 15;
+            trace.outroTime = 10;
+            docwriter::SpriteSet set = DemoSet(
+                "Trace", {}, {}, {DemoActor({DemoShape(1, 28, 65280, 2, 16384)}), DemoActor({DemoShape(1, 28, 33023, 2, 64)})},
+                true);
+            docwriter::SetOscilloscope(*set.behaviour, trace);
+            return set;
+        }()};
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ Record& Record::U32(std::uint32_t value) {
     return *this;
 }
 
+Record& Record::I16(std::int16_t value) {
+    writer_.U16(std::uint16_t(value));
+    return *this;
+}
+
 Record& Record::U8(std::uint8_t value) {
     writer_.U8(value);
     return *this;

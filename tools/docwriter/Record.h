@@ -16,6 +16,7 @@ class Record {
 public:
     Record& I32(std::int32_t value);
     Record& U32(std::uint32_t value);
+    Record& I16(std::int16_t value);
     Record& U8(std::uint8_t value);
     Record& Bool(bool value);
     Record& String(std::string_view text);

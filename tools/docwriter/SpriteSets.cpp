@@ -24,6 +24,7 @@ void AddBehaviour(ItemList& parent, const Behaviour& behaviour, std::uint32_t ve
     const int n = behaviour.fieldCount;
     if (n > 0) record.I32(behaviour.declaredDistributionCount.value_or(std::int32_t(behaviour.distributions.size())));
     if (n > 1) record.I32(behaviour.declaredSoundCount.value_or(std::int32_t(behaviour.sounds.size())));
+    if (n > 1) record.Raw(behaviour.inlineRecord);
     if (n > 2) record.Bool(behaviour.takeOverPositions);
     folder.Data(record.Take());
     folder.SubFolder().Data(Record().Raw(behaviour.classId).String(behaviour.idName).Take());

@@ -6,7 +6,8 @@
 // actor. The behaviour record is a keyless sub-folder whose data item holds
 // distributionCount, the sound table's count and takeOverPositions; its
 // sub-folders are, in order, the class identifier (16 bytes and a string),
-// one per distribution, one per sound entry, then the kind's own record.
+// one per distribution, one per sound entry, then the kind's own record
+// (kinds that keep their fields in the data item have none).
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,9 @@ struct Behaviour {
     std::optional<std::int32_t> declaredDistributionCount;
     std::vector<SoundEntry> sounds;
     std::optional<std::int32_t> declaredSoundCount;
+    // The fields of a kind that keeps its record in the behaviour's own
+    // data item, between the sound count and takeOverPositions.
+    std::vector<std::uint8_t> inlineRecord;
     // The kind's record, as a keyless sub-folder holding this data item;
     // nullopt writes no sub-folder.
     std::optional<std::vector<std::uint8_t>> kindRecord = std::vector<std::uint8_t>{};

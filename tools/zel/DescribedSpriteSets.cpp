@@ -5,6 +5,7 @@
 
 #include "DescribedActors.h"
 #include "DescribedKinds.h"
+#include "DescribedMotionKinds.h"
 #include "DescribedResources.h"
 
 namespace zel {
@@ -80,7 +81,8 @@ docwriter::SoundEntry ParseSound(const JsonNode& node) {
 
 docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
     node.ExpectObject({"classId", "idName", "distributions", "distributionCount", "sounds", "soundCount",
-                       "kindRecord", "bounce", "blank", "banner", "swarm", "logo", "takeOverPositions", "fields"});
+                       "kindRecord", "bounce", "blank", "banner", "swarm", "logo", "takeOverPositions", "fields",
+                       kMotionKindKeys[0], kMotionKindKeys[1], kMotionKindKeys[2]});
     docwriter::Behaviour b;
     if (node.Has("classId")) b.classId = ParseClassId(node.Child("classId"));
     b.idName = node.StringOr("idName", b.idName);
@@ -98,6 +100,7 @@ docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
             b.kindRecord = record.Hex();
     }
     if (auto record = ParseKindRecord(node)) b.kindRecord = std::move(*record);
+    ParseMotionKindRecord(node, b);
     b.takeOverPositions = node.BooleanOr("takeOverPositions", b.takeOverPositions);
     if (node.Has("fields")) b.fieldCount = int(node.Child("fields").Integer(0, 3));
     return b;

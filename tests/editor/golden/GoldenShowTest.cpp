@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@
 #include "TestFiles.h"
 #include "docwriter/BehaviourKinds.h"
 #include "docwriter/ByteWriter.h"
-#include "docwriter/LogoRecord.h"
-#include "docwriter/Resources.h"
-#include "docwriter/SwarmRecord.h"
 #include "KindFixtures.h"
+#include "docwriter/LogoRecord.h"
+#include "docwriter/OscilloscopeRecord.h"
+#include "docwriter/Resources.h"
+#include "docwriter/ScrollRecord.h"
+#include "docwriter/StarFieldRecord.h"
+#include "docwriter/SwarmRecord.h"
 
 using namespace play_test;
 
@@ -228,6 +232,26 @@ TEST(RenderCommand, WrongArgumentsExitWithTwoAndAnUnloadableDocumentWithOne) {
 
 namespace {
 
+docwriter::SpriteSet KindScene(const std::function<void(docwriter::Behaviour&)>& configure,
+                               std::vector<docwriter::Actor> actors) {
+    docwriter::SpriteSet set;
+    set.name = "scene";
+    set.behaviour->distributions.push_back(docwriter::Distribution{});
+    configure(*set.behaviour);
+    set.actors = std::move(actors);
+    return set;
+}
+
+// Frame 40 (1600 ms) of a 640 x 480 true-colour show of one set.
+void ExpectSceneLikeReference(const docwriter::SpriteSet& set, const std::string& name) {
+    testing_support::TempDir dir;
+    Rendered r = RenderShow(dir, EncodeShow(ShowSettings(640, 480, 32, 0x301010), {set}),
+                            {"--frames", "41", "--every", "40", "--screen", "640x480x32"});
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.frames.size(), 2u);
+    ExpectLikeReference(r.frames[1], name);
+}
+
 std::vector<uint8_t> KindShow(const docwriter::Guid& kind, std::vector<uint8_t> record,
                               std::vector<docwriter::Actor> actors, uint32_t background) {
     docwriter::SpriteSet set;
@@ -240,6 +264,36 @@ std::vector<uint8_t> KindShow(const docwriter::Guid& kind, std::vector<uint8_t> 
 }
 
 }  // namespace
+
+TEST(GoldenShow, SpritesScrollDownTheScreenSpinningAndTurning) {
+    docwriter::ScrollRecord record;
+    record.spriteCount = 14;
+    record.speed = {60, 40};
+    record.direction = {180, 60};
+    record.spin = {0, 20};
+    record.turn = {0, 6};
+    ExpectSceneLikeReference(KindScene([&](docwriter::Behaviour& b) { docwriter::SetScroll(b, record); },
+                                       {Single(Shape(5, 40, 0x00FFFF, 0x0000C0, 5)), Single(Block(30, 30, 0xFF8000))}),
+                             "scroll32-frame-000040");
+}
+
+TEST(GoldenShow, StarsFlyOutOfTheCentreFacingOutwardsAndTwisting) {
+    docwriter::StarFieldRecord record;
+    record.starCount = 30;
+    record.faceOutwards = true;
+    record.twist = 3;
+    ExpectSceneLikeReference(KindScene([&](docwriter::Behaviour& b) { docwriter::SetStarField(b, record); },
+                                       {Single(Shape(5, 40, 0xFFFFFF, 0x00C0FF, 4))}),
+                             "starfield32-frame-000040");
+}
+
+TEST(GoldenShow, SpritesFlyInOntoTheOscilloscopeCurve) {
+    docwriter::OscilloscopeRecord record;
+    record.introTime = 30;  // halfway in at 1600 ms
+    ExpectSceneLikeReference(KindScene([&](docwriter::Behaviour& b) { docwriter::SetOscilloscope(b, record); },
+                                       {Single(Shape(1, 24, 0x00FF00, 0x004000)), Single(Shape(1, 24, 0x0080FF, 0x000040))}),
+                             "oscilloscope32-frame-000040");
+}
 
 // Shapes thrown from the edges, bouncing off each other and falling.
 TEST(GoldenShow, BouncingShapesFallAndMeet) {

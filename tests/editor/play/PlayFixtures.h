@@ -12,6 +12,7 @@
 #include "EditorFixtures.h"
 #include "ViewFixtures.h"
 #include "ZELActor.h"
+#include "ZELBehaviourFactory.h"
 #include "ZELApp.h"
 #include "ZELBehaviourFactory.h"
 #include "ZELBehaviourSoundsDataItem.h"

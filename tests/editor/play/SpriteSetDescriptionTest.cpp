@@ -10,6 +10,9 @@
 #include "ZELBehaviourBanner.h"
 #include "ZELBehaviourBlank.h"
 #include "ZELBehaviourBounce.h"
+#include "ZELBehaviourOscilloscope.h"
+#include "ZELBehaviourScroll.h"
+#include "ZELBehaviourStarField.h"
 
 using namespace play_test;
 
@@ -173,4 +176,45 @@ TEST(SpriteSetDescription, ABehaviourWithTwoKindRecordsIsRefused) {
     Packed p;
     EXPECT_EQ(p.Pack(R"({ "spriteSets": [ { "behaviour": { "bounce": {}, "kindRecord": "00" } } ] })"), 1);
     EXPECT_NE(p.Errors().find("spriteSets[0].behaviour.bounce"), std::string::npos) << p.Errors();
+}
+
+TEST(SpriteSetDescription, ScrollStarFieldAndOscilloscopeRecordsReadBack) {
+    Packed p;
+    ASSERT_EQ(p.Pack(R"({
+      "settings": { "width": 640, "height": 480, "bitsPerPixel": 32 },
+      "spriteSets": [
+        { "behaviour": { "scroll": { "spriteCount": 4, "speed": { "base": 20, "spread": 6 },
+                                     "turn": { "period": 9, "amplitude": -3 }, "rotateWithDirection": true },
+                         "takeOverPositions": true } },
+        { "behaviour": { "starField": { "starCount": 7, "twist": -2, "towardsViewer": 0 } } },
+        { "behaviour": { "oscilloscope": { "yPlace2": 12, "outroTime": 15, "fields": 10 } } },
+        { "behaviour": { "scroll": { "fields": 1 } } }
+      ]
+    })"), 0) << p.Errors();
+    ASSERT_TRUE(p.app.Load(p.dir.File("show.scr")));
+    ZELScreenSaver& doc = *p.app.document;
+    ASSERT_EQ(doc.GetSpriteSetCount(), 4);
+    auto* scroll = dynamic_cast<ZELBehaviourScroll*>(doc.GetSpriteSet(0)->GetBehaviour());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->GetSettings().spriteCount, 4);
+    EXPECT_EQ(scroll->GetSettings().speed.base, 20);
+    EXPECT_EQ(scroll->GetSettings().speed.spread, 6);
+    EXPECT_EQ(scroll->GetSettings().turn.period, 9);
+    EXPECT_EQ(scroll->GetSettings().turn.amplitude, -3);
+    EXPECT_EQ(scroll->GetSettings().direction.base, 180);
+    EXPECT_TRUE(scroll->GetSettings().rotateWithDirection);
+    EXPECT_TRUE(scroll->GetTakeOverPositions()) << "the flag after the record is read in its place";
+    auto* field = dynamic_cast<ZELBehaviourStarField*>(doc.GetSpriteSet(1)->GetBehaviour());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetSettings().starCount, 7);
+    EXPECT_EQ(field->GetSettings().twist, -2);
+    EXPECT_EQ(field->GetSettings().towardsViewer, 0);
+    auto* trace = dynamic_cast<ZELBehaviourOscilloscope*>(doc.GetSpriteSet(2)->GetBehaviour());
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->GetSettings().yPlace2, 12);
+    EXPECT_EQ(trace->GetSettings().outroTime, 0) << "cut short before it";
+    EXPECT_EQ(trace->GetSettings().introTime, 0);
+    auto* shortScroll = dynamic_cast<ZELBehaviourScroll*>(doc.GetSpriteSet(3)->GetBehaviour());
+    ASSERT_NE(shortScroll, nullptr);
+    EXPECT_EQ(shortScroll->GetSettings().speed.base, 50);
 }
