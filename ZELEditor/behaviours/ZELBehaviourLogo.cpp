@@ -4,7 +4,7 @@
 
 #include "GfxLib/TQGfxSurface.h"
 #include "ZELHandover.h"
-#include "ZELLogoPlace.h"
+#include "ZELSpritePlace.h"
 #include "ZELRecordReader.h"
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
@@ -154,8 +154,8 @@ bool ZELBehaviourLogo::AddSprite(ZELScreenSaverView* view, int32_t now, const PO
         s->x = float(platform::crt::rand() % Room(m_width - 20) + 10);
         s->y = float(platform::crt::rand() % Room(m_height - 20) + 10);
     }
-    s->lastX = ZELLogoPlace(s->x);
-    s->lastY = ZELLogoPlace(s->y);
+    s->lastX = ZELSpritePlace(s->x);
+    s->lastY = ZELSpritePlace(s->y);
     // Placed with its geometry, so that the sprite takes the angle next.
     sprite->SetPosition(s->lastX, s->lastY, true);
     const int32_t degrees = platform::crt::rand() % 360;
@@ -203,8 +203,8 @@ bool ZELBehaviourLogo::Run(SpriteInfo& s, int32_t now, int32_t number) {
 void ZELBehaviourLogo::ShowChanges(SpriteInfo& s) const {
     if (s.turning) s.sprite->SetAngle(ZELTruncate(s.heading * 180.0f * 0.31830987f), true);
     if (s.moving) {
-        s.lastX = ZELLogoPlace(s.x);
-        s.lastY = ZELLogoPlace(s.y);
+        s.lastX = ZELSpritePlace(s.x);
+        s.lastY = ZELSpritePlace(s.y);
         s.sprite->SetPosition(s.lastX, s.lastY, true);
     }
     if (s.scaling) s.sprite->SetScale(s.scaleX, s.scaleY, true);
@@ -233,8 +233,8 @@ void ZELBehaviourLogo::ViewResized(ZELScreenSaverView* view) {
         s.y *= r;
         s.targetX *= r;
         s.targetY *= r;
-        s.lastX = ZELLogoPlace(s.x);
-        s.lastY = ZELLogoPlace(s.y);
+        s.lastX = ZELSpritePlace(s.x);
+        s.lastY = ZELSpritePlace(s.y);
         s.sprite->SetPosition(s.lastX, s.lastY, true);
     }
     ReadScreenSize(view);

@@ -6,6 +6,7 @@
 #include "ZELRecordReader.h"
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
+#include "ZELSpritePlace.h"
 #include "ZELSpriteSet.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
@@ -136,7 +137,7 @@ bool ZELBehaviourSwarm::AddSprite(ZELScreenSaverView* view, int32_t time, bool i
     s->isLeader = isLeader;
     s->serial = info.serial;
     sprite->SetScale(GetScale(), true);
-    sprite->SetPosition(ZELTruncate(s->x), ZELTruncate(s->y), true);
+    sprite->SetPosition(ZELSpritePlace(s->x), ZELSpritePlace(s->y), true);
     sprite->SetAngle(heading0, true);
     sprite->StartAnimation(time, true);
     (isLeader ? m_leaders : m_followers).AddTail(s);
@@ -144,8 +145,8 @@ bool ZELBehaviourSwarm::AddSprite(ZELScreenSaverView* view, int32_t time, bool i
 }
 
 void ZELBehaviourSwarm::PlaceLeader(SpriteInfo& s) const {
-    const double g = m_settings.margin * m_screenWidth * 0.005;
-    const double h = m_settings.margin * m_screenHeight * 0.005;
+    const double g = m_settings.margin * double(m_screenWidth) * 0.005;
+    const double h = m_settings.margin * double(m_screenHeight) * 0.005;
     s.x = g + platform::crt::rand() % Room(m_screenWidth - ZELTruncate(g));
     s.y = h + platform::crt::rand() % Room(m_screenHeight - ZELTruncate(h));
 }
@@ -220,6 +221,6 @@ void ZELBehaviourSwarm::ViewResized(ZELScreenSaverView* view) {
             ZELSprite* sprite = node->value->sprite;
             const POINT p = sprite->GetPosition();
             sprite->SetScale(GetScale(), true);
-            sprite->SetPosition(ZELTruncate(p.x * fx + 0.5), ZELTruncate(p.y * fy + 0.5), true);
+            sprite->SetPosition(ZELSpritePlace(p.x * fx + 0.5), ZELSpritePlace(p.y * fy + 0.5), true);
         }
 }
