@@ -106,6 +106,12 @@ void ZELSprite::SetScale(float scale, bool update) {
     if (update) UpdateGeometry();
 }
 
+void ZELSprite::SetScale(float xScale, float yScale, bool invalidate) {
+    m_scaleX = xScale;
+    m_scaleY = yScale;
+    if (invalidate) UpdateGeometry();
+}
+
 void ZELSprite::SetAngle(int32_t degrees, bool update) {
     if (m_degenerate) return;
     m_angle = degrees % 360;

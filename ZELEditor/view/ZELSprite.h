@@ -33,8 +33,10 @@ public:
 
     void SetPosition(int32_t x, int32_t y, bool update);
     POINT GetPosition() const { return POINT{m_x, m_y}; }
-    using TQDXBufferSurface::SetScale;
     void SetScale(float scale, bool update);
+    // Both factors through the sprite's own geometry, so that the surface's
+    // rectangle stays its frame's cell.
+    void SetScale(float xScale, float yScale, bool invalidate) override;
     void GetScale(float& x, float& y) const {
         x = m_scaleX;
         y = m_scaleY;

@@ -19,10 +19,12 @@
 #include "docwriter/Embed.h"
 #include "docwriter/FileIo.h"
 #include "docwriter/LayeredFromFile.h"
+#include "docwriter/LogoRecord.h"
 #include "docwriter/OscilloscopeRecord.h"
 #include "docwriter/Resources.h"
 #include "docwriter/ScrollRecord.h"
 #include "docwriter/StarFieldRecord.h"
+#include "docwriter/SwarmRecord.h"
 
 namespace {
 
@@ -182,6 +184,34 @@ std::vector<docwriter::SpriteSet> DemoSets() {
             docwriter::SpriteSet set = DemoSet("Star field", {}, {}, {DemoActor({star})}, false);
             docwriter::SetStarField(*set.behaviour, field);
             return set;
+        }(),
+        [] {
+            docwriter::SwarmRecord swarm;
+            swarm.leaderCount = 3;
+            swarm.followerCount = 18;
+            docwriter::Frame star = DemoShape(5, 36, 255, 2, 16777215);
+            star.starDepth = 60;
+            return DemoSet("Swarm", docwriter::kSwarmBehaviour, docwriter::EncodeSwarm(swarm),
+                           {DemoActor({star}), DemoActor({DemoShape(1, 20, 16776960, 2, 8388608)})}, true);
+        }(),
+        [] {
+            const auto command = [](std::int32_t opcode, std::int32_t x, std::int32_t y, std::int32_t angle,
+                                    std::int32_t duration) {
+                docwriter::LogoCommand c;
+                c.opcode = opcode;
+                c.x = x;
+                c.y = y;
+                c.angle = angle;
+                c.duration = duration;
+                return c;
+            };
+            docwriter::LogoRecord turtles;
+            turtles.spriteCount = 3;
+            turtles.commands = {command(14, 0, 0, 0, 600), command(24, 3, 0, 0, 0),   command(28, 1, 0, 0, 0),
+                                command(3, 180, 0, 0, 500), command(7, 0, 0, 144, 250), command(29, 1, 5, 0, 0),
+                                command(23, 0, 0, 0, 0),    command(8, 0, 0, 40, 300),  command(39, 0, 0, 0, 200)};
+            return DemoSet("Turtles", docwriter::kLogoBehaviour, docwriter::EncodeLogo(turtles),
+                           {DemoActor({DemoShape(1, 18, 16777215, 2, 0)})}, false);
         }(),
         [] {
             docwriter::OscilloscopeRecord trace;

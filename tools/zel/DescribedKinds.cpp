@@ -1,5 +1,6 @@
 #include "DescribedKinds.h"
 
+#include "DescribedSwarmLogo.h"
 #include "docwriter/BehaviourKinds.h"
 
 namespace zel {
@@ -65,7 +66,8 @@ std::optional<std::vector<std::uint8_t>> ParseKindRecord(const JsonNode& behavio
         const char* key;
         std::vector<std::uint8_t> (*parse)(const JsonNode&);
     };
-    static const Kind kKinds[] = {{"bounce", ParseBounce}, {"blank", ParseBlank}, {"banner", ParseBanner}};
+    static const Kind kKinds[] = {{"bounce", ParseBounce}, {"blank", ParseBlank}, {"banner", ParseBanner},
+                                  {"swarm", ParseSwarmRecord}, {"logo", ParseLogoRecord}};
     std::optional<std::vector<std::uint8_t>> record;
     for (const Kind& kind : kKinds) {
         if (!behaviour.Has(kind.key)) continue;

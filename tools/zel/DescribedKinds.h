@@ -1,5 +1,6 @@
 // The own records of the behaviour kinds zel knows by name, described as
-// objects of their fields: "bounce", "blank" and "banner" in a behaviour.
+// objects of their fields: "bounce", "blank", "banner", "swarm" and "logo"
+// in a behaviour.
 #pragma once
 
 #include <cstdint>

@@ -81,7 +81,7 @@ docwriter::SoundEntry ParseSound(const JsonNode& node) {
 
 docwriter::Behaviour ParseBehaviour(const JsonNode& node) {
     node.ExpectObject({"classId", "idName", "distributions", "distributionCount", "sounds", "soundCount",
-                       "kindRecord", "bounce", "blank", "banner", "takeOverPositions", "fields",
+                       "kindRecord", "bounce", "blank", "banner", "swarm", "logo", "takeOverPositions", "fields",
                        kMotionKindKeys[0], kMotionKindKeys[1], kMotionKindKeys[2]});
     docwriter::Behaviour b;
     if (node.Has("classId")) b.classId = ParseClassId(node.Child("classId"));

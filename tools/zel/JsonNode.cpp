@@ -68,6 +68,11 @@ float JsonNode::Float() const {
     return value_.get<float>();
 }
 
+double JsonNode::Number() const {
+    if (!value_.is_number()) Fail("expected a number");
+    return value_.get<double>();
+}
+
 std::string JsonNode::String() const {
     if (!value_.is_string()) Fail("expected a string");
     return value_.get<std::string>();

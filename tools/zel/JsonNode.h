@@ -42,6 +42,8 @@ public:
     bool Boolean() const;
     // Any number, as a 32-bit float holds it.
     float Float() const;
+    // Any JSON number, as a double.
+    double Number() const;
     std::string String() const;
     // Pairs of hex digits; spaces between bytes are allowed.
     std::vector<std::uint8_t> Hex() const;

@@ -18,10 +18,13 @@
 #include "TestFiles.h"
 #include "docwriter/BehaviourKinds.h"
 #include "docwriter/ByteWriter.h"
+#include "KindFixtures.h"
+#include "docwriter/LogoRecord.h"
 #include "docwriter/OscilloscopeRecord.h"
 #include "docwriter/Resources.h"
 #include "docwriter/ScrollRecord.h"
 #include "docwriter/StarFieldRecord.h"
+#include "docwriter/SwarmRecord.h"
 
 using namespace play_test;
 
@@ -339,4 +342,44 @@ TEST(GoldenShow, ABannerSlidesInAndHolds) {
     ASSERT_EQ(rendered.frames.size(), 3u);
     ExpectLikeReference(rendered.frames[1], "banner32-frame-000015");
     ExpectLikeReference(rendered.frames[2], "banner32-frame-000030");
+}
+
+// Three leaders and twelve followers over 1.6 s of show time.
+TEST(GoldenShow, ASwarmOfFollowersChasesItsLeaders) {
+    docwriter::SwarmRecord r;
+    r.leaderCount = 3;
+    r.followerCount = 12;
+    docwriter::SpriteSet set = KindSet(docwriter::kSwarmBehaviour, docwriter::EncodeSwarm(r),
+                                       {Single(Shape(3, 16, 0x00FFFF, 0x800000))});
+    testing_support::TempDir dir;
+    Rendered rendered = RenderShow(dir, EncodeShow(ShowSettings(640, 480, 32, 0x402000), {set}),
+                                   {"--frames", "41", "--every", "40", "--screen", "640x480x32"});
+    ASSERT_EQ(rendered.exitCode, 0);
+    ASSERT_EQ(rendered.frames.size(), 2u);
+    ExpectLikeReference(rendered.frames[1], "swarm32-frame-000040");
+}
+
+// Three turtles in rainbow pens drawing squares and turning corners.
+TEST(GoldenShow, TurtlesDrawSquaresInRainbowPens) {
+    const auto op = [](int32_t opcode, int32_t x, int32_t y, int32_t angle, int32_t duration) {
+        docwriter::LogoCommand c;
+        c.opcode = opcode;
+        c.x = x;
+        c.y = y;
+        c.angle = angle;
+        c.duration = duration;
+        return c;
+    };
+    docwriter::LogoRecord r;
+    r.spriteCount = 3;
+    r.commands = {op(24, 3, 0, 0, 0), op(28, 1, 0, 0, 0), op(3, 120, 0, 0, 400), op(7, 0, 0, 90, 200),
+                  op(29, 1, 4, 0, 0), op(8, 0, 0, 45, 300)};
+    docwriter::SpriteSet set =
+        KindSet(docwriter::kLogoBehaviour, docwriter::EncodeLogo(r), {Single(Block(12, 12, 0xFFFFFF))});
+    testing_support::TempDir dir;
+    Rendered rendered = RenderShow(dir, EncodeShow(ShowSettings(640, 480, 32, 0x402000), {set}),
+                                   {"--frames", "81", "--every", "80", "--screen", "640x480x32"});
+    ASSERT_EQ(rendered.exitCode, 0);
+    ASSERT_EQ(rendered.frames.size(), 2u);
+    ExpectLikeReference(rendered.frames[1], "logo32-frame-000080");
 }
