@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Platform.h"
 
@@ -42,6 +43,11 @@ const Depth& DepthOf(int bits) {
     for (const Depth& depth : kDepths)
         if (depth.bits == bits) return depth;
     std::abort();
+}
+
+const Depth& DepthAt(int index) {
+    if (index < 0 || index >= int(std::size(kDepths))) std::abort();
+    return kDepths[index];
 }
 
 IDirectDrawSurface2* MakeSurface(int width, int height, const Depth& depth, bool keyed) {

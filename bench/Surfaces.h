@@ -19,6 +19,9 @@ struct Depth {
 };
 
 const Depth& DepthOf(int bits);
+// The depths by position, 8 bits first and 32 last, for benchmarks whose
+// cases are numbered rather than named by their bits.
+const Depth& DepthAt(int index);
 
 IDirectDrawSurface2* MakeSurface(int width, int height, const Depth& depth, bool keyed);
 DDSURFACEDESC LockWhole(IDirectDrawSurface2* surface);
