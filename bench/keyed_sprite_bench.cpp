@@ -41,21 +41,18 @@ std::vector<POINT> RandomPlaces(int side) {
 
 void KeyedSprites(benchmark::State& state, int side) {
     const bench::Depth& depth = bench::DepthAt(int(state.range(0)));
-    IDirectDrawSurface2* sprite = bench::MakeSurface(side, side, depth, true);
-    IDirectDrawSurface2* screen = bench::MakeSurface(kScreenW, kScreenH, depth, false);
-    bench::PaintSprite(sprite, depth, InsideCircle);
-    SDL_Surface* sdlSprite = bench::SdlView(sprite, depth, true);
-    SDL_Surface* sdlScreen = bench::SdlView(screen, depth, false);
+    bench::SpriteOnScreen s(depth, side, kScreenW, kScreenH, InsideCircle);
     const std::vector<POINT> places = RandomPlaces(side);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        for (const POINT& p : places) screen->BltFast(DWORD(p.x), DWORD(p.y), sprite, nullptr, DDBLTFAST_SRCCOLORKEY);
+        for (const POINT& p : places)
+            s.screen->BltFast(DWORD(p.x), DWORD(p.y), s.sprite, nullptr, DDBLTFAST_SRCCOLORKEY);
         const double ourRound = SecondsSince(start);
         start = Clock::now();
         for (const POINT& p : places) {
             SDL_Rect to{int(p.x), int(p.y), side, side};
-            SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &to);
+            SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, &to);
         }
         theirs += SecondsSince(start);
         ours += ourRound;
@@ -66,10 +63,6 @@ void KeyedSprites(benchmark::State& state, int side) {
     state.counters["sdl_MPps"] = pixels / theirs / 1e6;
     state.counters["speed_vs_sdl"] = theirs / ours;
     state.SetLabel(std::to_string(depth.bits) + " bits, " + std::to_string(side) + " x " + std::to_string(side));
-    SDL_FreeSurface(sdlSprite);
-    SDL_FreeSurface(sdlScreen);
-    sprite->Release();
-    screen->Release();
 }
 
 void KeyedSprites32(benchmark::State& state) { KeyedSprites(state, 32); }
