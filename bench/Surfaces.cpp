@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Platform.h"
 
@@ -42,6 +43,11 @@ const Depth& DepthOf(int bits) {
     for (const Depth& depth : kDepths)
         if (depth.bits == bits) return depth;
     std::abort();
+}
+
+const Depth& DepthAt(int index) {
+    if (index < 0 || index >= int(std::size(kDepths))) std::abort();
+    return kDepths[index];
 }
 
 IDirectDrawSurface2* MakeSurface(int width, int height, const Depth& depth, bool keyed) {
@@ -94,12 +100,34 @@ SDL_Surface* SdlView(IDirectDrawSurface2* surface, const Depth& depth, bool keye
     return view;
 }
 
+SpriteOnScreen::SpriteOnScreen(const Depth& depth, int spriteSize, int screenWidth, int screenHeight,
+                               bool (*opaque)(int x, int y, int size))
+    : sprite(MakeSurface(spriteSize, spriteSize, depth, true)),
+      screen(MakeSurface(screenWidth, screenHeight, depth, false)) {
+    PaintSprite(sprite, depth, opaque);
+    sdlSprite = SdlView(sprite, depth, true);
+    sdlScreen = SdlView(screen, depth, false);
+}
+
+SpriteOnScreen::~SpriteOnScreen() {
+    SDL_FreeSurface(sdlSprite);
+    SDL_FreeSurface(sdlScreen);
+    sprite->Release();
+    screen->Release();
+}
+
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 benchmark::Counter ReferenceRate(double count, double referenceSeconds, double ourSeconds) {
     return benchmark::Counter(count * ourSeconds / referenceSeconds, benchmark::Counter::kIsRate);
+}
+
+void SetSdlCounters(benchmark::State& state, double pixels, double sdlSeconds, double ourSeconds) {
+    state.counters["px/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
+    state.counters["sdl_px/s"] = ReferenceRate(pixels, sdlSeconds, ourSeconds);
+    state.counters["speed_vs_sdl"] = sdlSeconds / ourSeconds;
 }
 
 }  // namespace bench

@@ -27,36 +27,26 @@ bool InsideCircle(int x, int y, int size) {
 
 void KeyedSprite(benchmark::State& state) {
     const bench::Depth& depth = bench::DepthOf(int(state.range(0)));
-    IDirectDrawSurface2* sprite = bench::MakeSurface(kSprite, kSprite, depth, true);
-    IDirectDrawSurface2* screen = bench::MakeSurface(kScreenW, kScreenH, depth, false);
-    bench::PaintSprite(sprite, depth, InsideCircle);
-    SDL_Surface* sdlSprite = bench::SdlView(sprite, depth, true);
-    SDL_Surface* sdlScreen = bench::SdlView(screen, depth, false);
+    bench::SpriteOnScreen s(depth, kSprite, kScreenW, kScreenH, InsideCircle);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         for (int i = 0; i < kBlitsPerRound; ++i) {
             RECT to{LONG(i * 11), LONG(i * 8), LONG(i * 11 + kSprite), LONG(i * 8 + kSprite)};
-            screen->Blt(&to, sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+            s.screen->Blt(&to, s.sprite, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
         }
         double ourRound = SecondsSince(start);
         start = Clock::now();
         for (int i = 0; i < kBlitsPerRound; ++i) {
             SDL_Rect to{i * 11, i * 8, kSprite, kSprite};
-            SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &to);
+            SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, &to);
         }
         theirs += SecondsSince(start);
         ours += ourRound;
         state.SetIterationTime(ourRound);
     }
     double pixels = double(state.iterations()) * kBlitsPerRound * kSprite * kSprite;
-    state.counters["px/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
-    state.counters["sdl_px/s"] = bench::ReferenceRate(pixels, theirs, ours);
-    state.counters["speed_vs_sdl"] = theirs / ours;
-    SDL_FreeSurface(sdlSprite);
-    SDL_FreeSurface(sdlScreen);
-    sprite->Release();
-    screen->Release();
+    bench::SetSdlCounters(state, pixels, theirs, ours);
 }
 BENCHMARK(KeyedSprite)->ArgName("bits")->Arg(8)->Arg(15)->Arg(16)->Arg(24)->Arg(32)->UseManualTime()->Unit(
     benchmark::kMicrosecond);

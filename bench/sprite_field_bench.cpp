@@ -48,33 +48,23 @@ void DrawSdl(SDL_Surface* screen, SDL_Surface* sprite, const POINT* places) {
 
 void SpriteField(benchmark::State& state) {
     const bench::Depth& depth = bench::DepthOf(int(state.range(0)));
-    IDirectDrawSurface2* sprite = bench::MakeSurface(kSprite, kSprite, depth, true);
-    IDirectDrawSurface2* screen = bench::MakeSurface(kScreenW, kScreenH, depth, false);
-    bench::PaintSprite(sprite, depth, InsideBorder);
-    SDL_Surface* sdlSprite = bench::SdlView(sprite, depth, true);
-    SDL_Surface* sdlScreen = bench::SdlView(screen, depth, false);
+    bench::SpriteOnScreen s(depth, kSprite, kScreenW, kScreenH, InsideBorder);
     std::vector<POINT> places = RandomPlaces();
     double ours = 0, theirs = 0;
     size_t frame = 0;
     for (auto _ : state) {
         const POINT* at = &places[frame++ % (kPlaces / kSpritesPerFrame) * kSpritesPerFrame];
         Clock::time_point start = Clock::now();
-        DrawOurs(screen, sprite, at);
+        DrawOurs(s.screen, s.sprite, at);
         double ourFrame = SecondsSince(start);
         start = Clock::now();
-        DrawSdl(sdlScreen, sdlSprite, at);
+        DrawSdl(s.sdlScreen, s.sdlSprite, at);
         theirs += SecondsSince(start);
         ours += ourFrame;
         state.SetIterationTime(ourFrame);
     }
     double pixels = double(state.iterations()) * kSpritesPerFrame * kSprite * kSprite;
-    state.counters["px/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
-    state.counters["sdl_px/s"] = bench::ReferenceRate(pixels, theirs, ours);
-    state.counters["speed_vs_sdl"] = theirs / ours;
-    SDL_FreeSurface(sdlSprite);
-    SDL_FreeSurface(sdlScreen);
-    sprite->Release();
-    screen->Release();
+    bench::SetSdlCounters(state, pixels, theirs, ours);
 }
 BENCHMARK(SpriteField)->ArgName("bits")->Arg(8)->Arg(16)->Arg(24)->Arg(32)->UseManualTime()->Unit(
     benchmark::kMicrosecond);

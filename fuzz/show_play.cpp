@@ -5,42 +5,18 @@
 // behaviours, the sprites and their frames.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
-#include "MemoryDocument.h"
-#include "ZELApp.h"
+#include "DocumentFuzzTarget.h"
 #include "ZELBehaviourFactory.h"
-#include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
 #include "ZELScreenSaverView.h"
 #include "ZELTestBehaviour.h"
-#include "foundation/TQUpdateTargetList.h"
 #include "platform/Platform.h"
 
 namespace {
 
 constexpr int kFrames = 40;
 constexpr DWORD kStepMs = 150;
-
-class FuzzApp : public ZELApp {
-public:
-    FuzzApp() { TQRegisterApp(this); }
-    ~FuzzApp() override { TQRegisterApp(nullptr); }
-    HINSTANCE GetInstance() override { return nullptr; }
-    TQUpdateTargetList* GetUpdateTargets() override { return &m_targets; }
-    TQSoundObserver* GetSoundObserver() override { return nullptr; }
-    ZELScreenSaver* GetScreenSaver() override { return m_document; }
-    ZELResourceManager* GetResourceManager() override { return &m_resources; }
-    void Use(ZELScreenSaver* document, const std::string& path) {
-        m_document = document;
-        m_resources.SetDocumentFile(path.c_str(), 0, -1);
-    }
-
-private:
-    TQUpdateTargetList m_targets;
-    ZELResourceManager m_resources;
-    ZELScreenSaver* m_document = nullptr;
-};
 
 class FuzzView : public ZELScreenSaverView {
 public:
@@ -81,29 +57,20 @@ void UseSmallHeadlessDisplay() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UseSmallHeadlessDisplay();
-    MemoryDocument file(data, size);
-    if (!file.IsOpen()) return 0;
-    FuzzApp app;
-    ZELScreenSaver document("", "");
-    if (document.Load(file.Path().c_str(), 0, -1) != 0) return 0;
-    app.Use(&document, file.Path());
-    platform::crt::srand(1);
-    {
+    return fuzz_support::PlayLoadedDocument(data, size, [](ZELScreenSaver& document) {
+        platform::crt::srand(1);
         FuzzView view;
-        if (view.Attach(&document)) {
-            platform::test::SetTime(0);
-            view.Start();
-            for (int frame = 1; frame <= kFrames && view.IsPlaying(); ++frame) {
-                platform::test::SetTime(DWORD(frame) * kStepMs);
-                try {
-                    view.FrameStep(false);
-                } catch (...) {
-                    break;  // a lost display ends the show, as in the player
-                }
+        if (!view.Attach(&document)) return;
+        platform::test::SetTime(0);
+        view.Start();
+        for (int frame = 1; frame <= kFrames && view.IsPlaying(); ++frame) {
+            platform::test::SetTime(DWORD(frame) * kStepMs);
+            try {
+                view.FrameStep(false);
+            } catch (...) {
+                break;  // a lost display ends the show, as in the player
             }
-            view.Stop();
         }
-    }
-    app.Use(nullptr, file.Path());
-    return 0;
+        view.Stop();
+    });
 }

@@ -4,41 +4,17 @@
 // clock moved on between so that the mixer and the channels run.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
-#include "MemoryDocument.h"
-#include "ZELApp.h"
+#include "DocumentFuzzTarget.h"
 #include "ZELBackground.h"
 #include "ZELBehaviour.h"
 #include "ZELBehaviourSounds.h"
-#include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
 #include "ZELSpriteSet.h"
 #include "ZELTestBehaviour.h"
-#include "foundation/TQUpdateTargetList.h"
 #include "platform/Platform.h"
 
 namespace {
-
-class FuzzApp : public ZELApp {
-public:
-    FuzzApp() { TQRegisterApp(this); }
-    ~FuzzApp() override { TQRegisterApp(nullptr); }
-    HINSTANCE GetInstance() override { return nullptr; }
-    TQUpdateTargetList* GetUpdateTargets() override { return &m_targets; }
-    TQSoundObserver* GetSoundObserver() override { return nullptr; }
-    ZELScreenSaver* GetScreenSaver() override { return m_document; }
-    ZELResourceManager* GetResourceManager() override { return &m_resources; }
-    void Use(ZELScreenSaver* document, const std::string& path) {
-        m_document = document;
-        m_resources.SetDocumentFile(path.c_str(), 0, -1);
-    }
-
-private:
-    TQUpdateTargetList m_targets;
-    ZELResourceManager m_resources;
-    ZELScreenSaver* m_document = nullptr;
-};
 
 void Settle() {
     platform::test::SetTime(timeGetTime() + 40);
@@ -81,12 +57,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MemoryDocument file(data, size);
-    if (!file.IsOpen()) return 0;
-    FuzzApp app;
-    ZELScreenSaver document("", "");
-    if (document.Load(file.Path().c_str(), 0, -1) != 0) return 0;
-    app.Use(&document, file.Path());
-    PlayTables(document);
-    return 0;
+    return fuzz_support::PlayLoadedDocument(data, size, PlayTables);
 }

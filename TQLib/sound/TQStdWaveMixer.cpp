@@ -5,21 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/TQSectionLock.h"
 #include "sound/TQStdWaveMixerEntry.h"
 #include "sound/TQWaveBuffer.h"
 
 namespace {
 
 constexpr DWORD kThreadPatienceMs = 2000;
-
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~Lock() { LeaveCriticalSection(&m_cs); }
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
 
 uint32_t Factor(int32_t percent) {
     return uint32_t(std::min<int64_t>(int64_t(std::clamp(percent, 0, 100)) * 0x7FFF / 100, 0x7FFF));
@@ -134,7 +126,7 @@ bool TQStdWaveMixer::AddChannel(int32_t channel, const WAVEFORMATEX& format, HWN
         entry->converter = std::make_unique<TQWaveConverter>(format, m_format);
         if (!entry->converter->Open()) return false;
     }
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     m_table[size_t(channel)] = std::move(entry);
     return true;
 }
@@ -142,7 +134,7 @@ bool TQStdWaveMixer::AddChannel(int32_t channel, const WAVEFORMATEX& format, HWN
 void TQStdWaveMixer::RemoveChannel(int32_t channel) {
     std::unique_ptr<Entry> removed;
     {
-        Lock lock(m_lock);
+        TQSectionLock lock(m_lock);
         if (channel < 0 || channel >= int32_t(m_table.size())) return;
         removed = std::move(m_table[size_t(channel)]);
         m_kickPending[size_t(channel)] = false;
@@ -150,7 +142,7 @@ void TQStdWaveMixer::RemoveChannel(int32_t channel) {
 }
 
 void TQStdWaveMixer::SetVolume(int32_t channel, int32_t leftPercent, int32_t rightPercent) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     if (!entry) return;
     if (m_format.nChannels == 1) {
@@ -162,7 +154,7 @@ void TQStdWaveMixer::SetVolume(int32_t channel, int32_t leftPercent, int32_t rig
 }
 
 void TQStdWaveMixer::GetVolume(int32_t channel, int32_t& leftPercent, int32_t& rightPercent) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     uint32_t volume = entry ? entry->volume : 0;
     leftPercent = int32_t((volume & 0xFFFF) * 100 / 0x7FFF);
@@ -170,13 +162,13 @@ void TQStdWaveMixer::GetVolume(int32_t channel, int32_t& leftPercent, int32_t& r
 }
 
 uint32_t TQStdWaveMixer::GetVolumeFactors(int32_t channel) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     return entry ? entry->volume : 0;
 }
 
 uint32_t TQStdWaveMixer::GetPosition(int32_t channel) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     if (!entry || m_format.nAvgBytesPerSec == 0) return 0;
     uint64_t bytes = entry->bytesPlayed + (entry->queue ? entry->queue->position : 0);
@@ -186,7 +178,7 @@ uint32_t TQStdWaveMixer::GetPosition(int32_t channel) {
 bool TQStdWaveMixer::PrepareBuffer(int32_t channel, TQWaveBuffer* buffer) {
     TQWaveConverter* converter = nullptr;
     {
-        Lock lock(m_lock);
+        TQSectionLock lock(m_lock);
         Entry* entry = EntryOf(channel);
         if (!entry || !buffer) return false;
         converter = entry->converter.get();
@@ -217,7 +209,7 @@ bool TQStdWaveMixer::PrepareBuffer(int32_t channel, TQWaveBuffer* buffer) {
 }
 
 bool TQStdWaveMixer::QueueBuffer(int32_t channel, TQWaveBuffer* buffer) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     if (!entry || !buffer) return false;
     TQWaveBuffer** tail = &entry->queue;
@@ -232,7 +224,7 @@ bool TQStdWaveMixer::QueueBuffer(int32_t channel, TQWaveBuffer* buffer) {
 }
 
 void TQStdWaveMixer::FlushChannel(int32_t channel) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     Entry* entry = EntryOf(channel);
     if (!entry) return;
     TQWaveBuffer* buffer = entry->queue;

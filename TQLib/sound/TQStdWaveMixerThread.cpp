@@ -5,20 +5,12 @@
 #include <cstring>
 
 #include "sound/TQMixSamples.h"
+#include "sound/TQSectionLock.h"
 #include "sound/TQStdWaveMixer.h"
 #include "sound/TQStdWaveMixerEntry.h"
 #include "sound/TQWaveBuffer.h"
 
 namespace {
-
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~Lock() { LeaveCriticalSection(&m_cs); }
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
 
 int32_t Next(int32_t index) { return (index + 1) % TQStdWaveMixer::kRingSize; }
 
@@ -61,7 +53,7 @@ void TQStdWaveMixer::AdvanceOldest(int32_t steps) {
 }
 
 void TQStdWaveMixer::Kick() {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     if (m_oldest < 0) {  // nothing written yet: the first fill takes them all
         m_kickPending.assign(m_kickPending.size(), false);
         return;
@@ -103,7 +95,7 @@ void TQStdWaveMixer::FillDoneBuffers() {
 // The first channel in table order writes the buffer, every further one
 // adds to it; without a channel it is silence.
 void TQStdWaveMixer::MixInto(int32_t index) {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     uint8_t* out = m_buffers[size_t(index)].data();
     bool first = true;
     for (int32_t channel = 0; channel < int32_t(m_table.size()); ++channel) {

@@ -4,6 +4,7 @@
 
 #include "foundation/TQApp.h"
 #include "platform/MMSystem.h"
+#include "sound/TQSectionLock.h"
 #include "sound/TQSoundManager.h"
 #include "sound/TQWaveBuffer.h"
 #include "sound/TQWaveMixer.h"
@@ -14,15 +15,6 @@ namespace {
 constexpr const char* kWindowClass = "VASKWAVECHANNEL";
 constexpr uint32_t kSoundModule = 101;
 constexpr uint32_t kPrepareFailed = 2;
-
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~Lock() { LeaveCriticalSection(&m_cs); }
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
 
 void Report(uint32_t module, uint32_t code) {
     if (TQApp* app = TQGetApp()) app->ReportError(module, code);
@@ -108,7 +100,7 @@ bool TQWaveChannel::Play(TQWaveSource* source, int32_t loops, int32_t startMs, i
     // comes to it: all of the first fill, in every run. The channel's lock
     // comes first, as everywhere else.
     {
-        Lock lock(m_lock);
+        TQSectionLock lock(m_lock);
         m_mixer->HoldQueues();
         Fill();
         m_mixer->ReleaseQueues();
@@ -122,7 +114,7 @@ bool TQWaveChannel::Play(TQWaveSource* source, int32_t loops, int32_t startMs, i
 }
 
 void TQWaveChannel::Fill() {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     for (size_t i = 0; i < m_buffers.size(); ++i) {
         if (m_buffers[m_nextToFill]->length != 0) return;
         if (!Prepare(m_nextToFill)) return;
@@ -179,7 +171,7 @@ bool TQWaveChannel::AnyInUse() const {
 void TQWaveChannel::OnBufferDone() {
     if (!m_playing) return;
     {
-        Lock lock(m_lock);
+        TQSectionLock lock(m_lock);
         for (size_t i = 0; i < m_buffers.size() && m_buffers[m_nextToRelease]->done; ++i) {
             Release(m_nextToRelease);
             m_nextToRelease = (m_nextToRelease + 1) % m_buffers.size();
@@ -193,7 +185,7 @@ void TQWaveChannel::OnBufferDone() {
 }
 
 void TQWaveChannel::Start() {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     m_manager->OnChannelStarted(this);
     m_started = true;
 }
@@ -202,7 +194,7 @@ void TQWaveChannel::Stop() {
     if (!m_playing || !m_started) return;
     m_mixer->FlushChannel(m_channel);
     {
-        Lock lock(m_lock);
+        TQSectionLock lock(m_lock);
         ReleaseAll();
     }
     m_started = false;
@@ -213,7 +205,7 @@ void TQWaveChannel::Stop() {
 }
 
 void TQWaveChannel::Close() {
-    Lock lock(m_lock);
+    TQSectionLock lock(m_lock);
     if (m_started) Stop();
     m_mixer->RemoveChannel(m_channel);
     if (m_source) {

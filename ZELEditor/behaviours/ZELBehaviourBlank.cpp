@@ -208,9 +208,7 @@ void ZELBehaviourBlank::Stamp(ZELSprite& sprite, TQGfxSurface& background) {
 ZELHandover* ZELBehaviourBlank::Stop(ZELScreenSaverView* view, int32_t /*stopTime*/, int32_t /*now*/,
                                      bool keepPositions) {
     if (m_settings.restoreOnStop && view != nullptr) view->ResetBackgroundSurface();
-    ZELHandover* handover = keepPositions ? new ZELHandover : nullptr;
-    for (auto* node = m_sprites.GetFirst(); node && handover; node = node->next)
-        handover->Add(node->value->sprite->GetPosition());
+    ZELHandover* handover = ZELHandOverPositions(m_sprites, keepPositions);
     DeleteSprites();
     m_stamping = false;
     PlaySound(view, kStopSound);

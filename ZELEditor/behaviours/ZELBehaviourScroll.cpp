@@ -198,9 +198,7 @@ bool ZELBehaviourScroll::Move(SpriteInfo& s, int32_t now) {
 
 ZELHandover* ZELBehaviourScroll::Stop(ZELScreenSaverView* view, int32_t /*stopTime*/, int32_t /*now*/,
                                       bool keepPositions) {
-    ZELHandover* handover = keepPositions ? new ZELHandover : nullptr;
-    for (auto* node = m_sprites.GetFirst(); node && handover; node = node->next)
-        handover->Add(node->value->sprite->GetPosition());
+    ZELHandover* handover = ZELHandOverPositions(m_sprites, keepPositions);
     DeleteSprites();
     PlaySound(view, kStopSound);
     StopSound(view, kRunningSound);

@@ -21,3 +21,14 @@ public:
 private:
     std::vector<POINT> m_positions;
 };
+
+// What a stopping set hands over: where each of `sprites` (a list of sprite
+// records, each with its `sprite`) is now, in their order, when the next set
+// keeps their positions; null when it places its own. The caller owns it.
+template <typename SpriteList>
+ZELHandover* ZELHandOverPositions(const SpriteList& sprites, bool keepPositions) {
+    ZELHandover* handover = keepPositions ? new ZELHandover : nullptr;
+    for (auto* node = sprites.GetFirst(); node && handover; node = node->next)
+        handover->Add(node->value->sprite->GetPosition());
+    return handover;
+}

@@ -116,9 +116,7 @@ ZELHandover* ZELTestBehaviour::Stop(ZELScreenSaverView* view, int32_t stopTime, 
                                     bool keepPositions) {
     ++m_stops;
     m_lastStopTime = stopTime;
-    ZELHandover* handover = keepPositions ? new ZELHandover : nullptr;
-    for (auto* node = m_sprites.GetFirst(); node && handover; node = node->next)
-        handover->Add(node->value->sprite->GetPosition());
+    ZELHandover* handover = ZELHandOverPositions(m_sprites, keepPositions);
     DeleteSprites();
     PlaySound(view, kStopSound);
     StopSound(view, kRunningSound);

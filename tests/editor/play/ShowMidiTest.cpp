@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "HearFixtures.h"
 #include "PlayFixtures.h"
 #include "RealData.h"
 #include "ScopedSettings.h"
@@ -50,29 +51,11 @@ std::vector<uint8_t> MusicShow() {
     return container.Encode();
 }
 
-// Plays the show for `ms` in 40 ms frames, muted from `muteAt` on (never
-// when 0), and returns what was heard.
+// Plays the show for `ms`, muted from `muteAt` on (never when 0), and
+// returns what was heard.
 std::vector<int16_t> Hear(uint32_t ms, uint32_t muteAt = 0) {
     ScopedSettings settings{{"ZEL_CLOCK", "step:40"}, {"ZEL_SOUNDFONT", kTimGM}};
-    editor_test::Display display("640x480x32", "");
-    const std::string path = display.Dir().File("music.scr");
-    testing_support::WriteBytes(path, MusicShow());
-    {
-        PlayApp app;
-        EXPECT_TRUE(app.Load(path));
-        editor_test::TestView view;
-        EXPECT_TRUE(view.Attach(app.GetScreenSaver()));
-        view.Start();
-        for (uint32_t t = 40; t <= ms; t += 40) {
-            platform::test::SetTime(t);
-            if (muteAt && t == muteAt) view.SetMute(true);
-            view.FrameStep(false);
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-        }
-        view.Stop();
-    }
-    return platform::test::CapturedSamples();
+    return HearShow(MusicShow(), ms, muteAt);
 }
 
 class ShowMidiTest : public ::testing::Test {

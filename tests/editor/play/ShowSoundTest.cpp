@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "HearFixtures.h"
 #include "PlayFixtures.h"
 #include "RenderCommand.h"
 #include "ScopedSettings.h"
@@ -69,33 +70,11 @@ std::vector<uint8_t> SoundShow() {
     return container.Encode();
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
-// Plays the show for `ms` in 40 ms frames, muted from `muteAt` on (never
-// when 0), and returns what was heard.
+// Plays the show for `ms`, muted from `muteAt` on (never when 0), and
+// returns what was heard.
 std::vector<int16_t> Hear(uint32_t ms, uint32_t muteAt = 0) {
     ScopedSettings settings{{"ZEL_CLOCK", "step:40"}};
-    editor_test::Display display("640x480x32", "");
-    const std::string path = display.Dir().File("sound.scr");
-    testing_support::WriteBytes(path, SoundShow());
-    {
-        PlayApp app;
-        EXPECT_TRUE(app.Load(path));
-        editor_test::TestView view;
-        EXPECT_TRUE(view.Attach(app.GetScreenSaver()));
-        view.Start();
-        for (uint32_t t = 40; t <= ms; t += 40) {
-            platform::test::SetTime(t);
-            if (muteAt && t == muteAt) view.SetMute(true);
-            view.FrameStep(false);
-            Pump();
-        }
-        view.Stop();
-    }
-    return platform::test::CapturedSamples();
+    return HearShow(SoundShow(), ms, muteAt);
 }
 
 int16_t At(const std::vector<int16_t>& heard, uint32_t ms) { return heard.at(size_t(ms * kPerMs)); }
