@@ -192,7 +192,7 @@ bool TQStdWaveMixer::PrepareBuffer(int32_t channel, TQWaveBuffer* buffer) {
             buffer->convertedCapacity = size;
             buffer->ownsConverted = true;
         }
-        if (!converter->Convert(buffer->data, buffer->length, buffer->converted, size)) return false;
+        if (!converter->Convert(buffer->data, buffer->length, buffer->converted, size, buffer->last)) return false;
         buffer->convertedLength = size;
     } else {
         if (buffer->ownsConverted) delete[] buffer->converted;

@@ -9,6 +9,9 @@
 struct TQWaveBuffer {
     uint32_t length = 0;  // source bytes; 0: free
     const uint8_t* data = nullptr;
+    // The piece that ends the sound (its last play when looped): the
+    // converter lets out what it holds back.
+    bool last = false;
     // Set by the mixing thread when consumed and read by the channel on the
     // main thread.
     std::atomic<bool> done{false};

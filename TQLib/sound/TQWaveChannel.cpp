@@ -140,6 +140,8 @@ bool TQWaveChannel::Prepare(size_t index) {
     TQWaveBuffer* buffer = m_buffers[index];
     buffer->data = data;
     buffer->length = RoundToBlock(length);
+    // Loops run on through the converter; only the final end flushes it.
+    buffer->last = m_loops == 0 && m_currentByte + buffer->length >= m_endByte;
     m_tokens[index] = token;
     if (buffer->length == 0 || !m_mixer->PrepareBuffer(m_channel, buffer)) {
         Report(kSoundModule, kPrepareFailed);

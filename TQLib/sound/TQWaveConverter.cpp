@@ -72,7 +72,7 @@ uint32_t TQWaveConverter::OutputSize(uint32_t length) {
 }
 
 bool TQWaveConverter::ConvertOnce(HACMSTREAM stream, const uint8_t* source, uint32_t length, uint8_t* target,
-                                  uint32_t targetLength) {
+                                  uint32_t targetLength, bool last) {
     ACMSTREAMHEADER header{};
     header.cbStruct = sizeof header;
     header.pbSrc = const_cast<uint8_t*>(source);
@@ -80,17 +80,18 @@ bool TQWaveConverter::ConvertOnce(HACMSTREAM stream, const uint8_t* source, uint
     header.pbDst = target;
     header.cbDstLength = targetLength;
     if (acmStreamPrepareHeader(stream, &header, 0)) return false;
-    bool ok = acmStreamConvert(stream, &header, ACM_STREAMCONVERTF_BLOCKALIGN) == MMSYSERR_NOERROR;
+    bool ok = acmStreamConvert(stream, &header, ACM_STREAMCONVERTF_BLOCKALIGN | (last ? ACM_STREAMCONVERTF_END : 0)) == MMSYSERR_NOERROR;
     acmStreamUnprepareHeader(stream, &header, 0);
     return ok && header.cbDstLengthUsed == targetLength;
 }
 
-bool TQWaveConverter::Convert(const uint8_t* source, uint32_t length, uint8_t* target, uint32_t targetLength) {
-    if (m_openCount == 1) return ConvertOnce(m_streams[0], source, length, target, targetLength);
+bool TQWaveConverter::Convert(const uint8_t* source, uint32_t length, uint8_t* target, uint32_t targetLength,
+                              bool last) {
+    if (m_openCount == 1) return ConvertOnce(m_streams[0], source, length, target, targetLength, last);
     if (m_openCount != 2) return false;
     DWORD middle = 0;
     if (acmStreamSize(m_streams[0], length, &middle, ACM_STREAMSIZEF_SOURCE)) return false;
     if (m_scratch.size() < middle) m_scratch.resize(middle);
-    return ConvertOnce(m_streams[0], source, length, m_scratch.data(), middle) &&
-           ConvertOnce(m_streams[1], m_scratch.data(), middle, target, targetLength);
+    return ConvertOnce(m_streams[0], source, length, m_scratch.data(), middle, last) &&
+           ConvertOnce(m_streams[1], m_scratch.data(), middle, target, targetLength, last);
 }

@@ -22,14 +22,18 @@ public:
     void Close();
     // Bytes of output for `length` bytes of source (0: cannot tell).
     uint32_t OutputSize(uint32_t length);
-    bool Convert(const uint8_t* source, uint32_t length, uint8_t* target, uint32_t targetLength);
+    // `last`: the sound ends with this piece, so the streams let out what
+    // they hold back (still into exactly OutputSize(length) bytes), and the
+    // next piece starts the sound afresh.
+    bool Convert(const uint8_t* source, uint32_t length, uint8_t* target, uint32_t targetLength,
+                 bool last = false);
 
 private:
     static std::vector<uint8_t> Copy(const WAVEFORMATEX& format);
     static const WAVEFORMATEX* As(const std::vector<uint8_t>& bytes);
     static bool Query(const WAVEFORMATEX* from, const WAVEFORMATEX* to);
     static bool ConvertOnce(HACMSTREAM stream, const uint8_t* source, uint32_t length, uint8_t* target,
-                            uint32_t targetLength);
+                            uint32_t targetLength, bool last);
 
     std::vector<uint8_t> m_source;
     std::vector<uint8_t> m_target;

@@ -121,7 +121,8 @@ MMRESULT acmStreamConvert(HACMSTREAM handle, ACMSTREAMHEADER* header, DWORD flag
     bool end = (flags & ACM_STREAMCONVERTF_END) != 0;
     if (!stream->conversion->Convert(header->pbSrc, header->cbSrcLength, header->pbDst, start, end))
         return ACMERR_NOTPOSSIBLE;
-    stream->started = true;
+    // A stream that has been ended starts again with the next header.
+    stream->started = !end;
     header->cbSrcLengthUsed = header->cbSrcLength;
     header->cbDstLengthUsed = size;
     header->fdwStatus |= ACMSTREAMHEADER_STATUSF_DONE;

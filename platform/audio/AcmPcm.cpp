@@ -1,8 +1,10 @@
 // PCM to PCM: sample width, channel count and rate together. The rate is
 // changed with libsamplerate's stateful converter, so a sound converted
 // piece by piece comes out as if converted whole; each piece's output is
-// exactly the size OutputSize promises, the converter's delay made up by
-// holding the last frame, and the held-back tail comes out at the end.
+// exactly the size OutputSize promises. The converter holds back a few
+// frames of look-ahead until it is told the input has ended: a piece that
+// is not the last makes up for them with held frames at its front, and the
+// last piece flushes them, trimmed or padded to its size.
 #include <samplerate.h>
 
 #include <algorithm>
@@ -49,7 +51,10 @@ public:
         if (start) Restart();
         std::vector<float> frames = Unpack(source, length / source_.nBlockAlign);
         if (!Resample(frames, end)) return false;
-        Emit(target, OutputSize(length) / target_.nBlockAlign);
+        Emit(target, OutputSize(length) / target_.nBlockAlign, end);
+        // The converter takes no input after its end: whatever follows
+        // (the sound played again) starts afresh.
+        if (end) Restart();
         return true;
     }
 
@@ -108,12 +113,15 @@ private:
         return true;
     }
 
-    // What the converter has not produced yet (its delay) is the last
-    // frame held; the rest comes from what it has.
-    void Emit(BYTE* target, size_t frames) {
+    // Before the end, what the converter has not produced yet (its delay)
+    // is the last frame held ahead of what it has. At the end everything
+    // has come out: a sound converted in one piece fits its size exactly,
+    // and a shortfall from rounding holds the final frame after it, so
+    // nothing moves off its place.
+    void Emit(BYTE* target, size_t frames, bool end) {
         const int channels = target_.nChannels, bytes = target_.wBitsPerSample / 8;
         size_t have = pending_.size() / channels;
-        size_t missing = frames > have ? frames - have : 0;
+        size_t missing = frames > have && !end ? frames - have : 0;
         for (size_t f = 0; f < frames; ++f, target += target_.nBlockAlign) {
             for (int c = 0; c < channels; ++c) {
                 if (f >= missing && !pending_.empty()) {

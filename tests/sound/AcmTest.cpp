@@ -76,5 +76,56 @@ TEST(AcmTest, PiecewiseResamplingIsSeamless) {
     for (size_t i = 400; i < out.size() - 400; ++i) ASSERT_NEAR(out[i], 8000, 40) << i;
 }
 
+// A short tone converted in one piece, its last 5 ms turned over: told the
+// piece ends the sound, the resampler lets out its look-ahead, so the
+// turn comes where it lies in the source (frame 2 x 496 of 1102) and the
+// turned tail runs to the end instead of being cut or pushed later.
+TEST(AcmTest, AResampledSoundsTailComesOutAtItsEnd) {
+    constexpr size_t kFrames = 551, kTurn = 496;  // 50 ms at 11025, the last 5 ms turned
+    std::vector<uint8_t> tone = Level(11025, 1, 50, 8000);
+    ASSERT_EQ(tone.size(), kFrames * 2);
+    for (size_t f = kTurn; f < kFrames; ++f) {
+        tone[2 * f] = uint8_t(uint16_t(-8000));
+        tone[2 * f + 1] = uint8_t(uint16_t(-8000) >> 8);
+    }
+    for (bool last : {false, true}) {
+        TQWaveConverter converter(Pcm(11025, 1), Pcm(22050, 1));
+        ASSERT_TRUE(converter.Open());
+        std::vector<int16_t> out(converter.OutputSize(uint32_t(tone.size())) / 2);
+        ASSERT_EQ(out.size(), 2 * kFrames);
+        ASSERT_TRUE(converter.Convert(tone.data(), uint32_t(tone.size()), reinterpret_cast<uint8_t*>(out.data()),
+                                      uint32_t(out.size() * 2), last));
+        size_t turn = 0;
+        while (turn < out.size() && out[turn] >= 0) ++turn;
+        if (!last) {
+            // Without the end the look-ahead stays inside: the sound comes
+            // out late and its end is missing.
+            EXPECT_GT(turn, 2 * kTurn + 20);
+            continue;
+        }
+        EXPECT_NEAR(double(turn), 2.0 * kTurn, 1.0);
+        for (size_t i = 40; i < 2 * kTurn - 40; ++i) ASSERT_NEAR(out[i], 8000, 80) << i;
+        for (size_t i = 2 * kTurn + 40; i < out.size() - 40; ++i) ASSERT_NEAR(out[i], -8000, 80) << i;
+    }
+}
+
+// A sound of several pieces ended by its last: every piece keeps the size
+// promised for it, and the tone reaches into the final frames.
+TEST(AcmTest, TheEndingPieceKeepsItsSize) {
+    TQWaveConverter converter(Pcm(11025, 1), Pcm(22050, 1));
+    ASSERT_TRUE(converter.Open());
+    std::vector<uint8_t> level = Level(11025, 1, 1000, 8000);
+    std::vector<int16_t> out;
+    for (size_t at = 0; at < level.size(); at += 2205 * 2) {
+        uint32_t length = uint32_t(std::min<size_t>(2205 * 2, level.size() - at));
+        std::vector<int16_t> piece(converter.OutputSize(length) / 2);
+        ASSERT_TRUE(converter.Convert(level.data() + at, length, reinterpret_cast<uint8_t*>(piece.data()),
+                                      uint32_t(piece.size() * 2), at + length == level.size()));
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
+    ASSERT_EQ(out.size(), 22050u);
+    for (size_t i = 400; i < out.size() - 20; ++i) ASSERT_NEAR(out[i], 8000, 80) << i;
+}
+
 }  // namespace
 }  // namespace sound_test

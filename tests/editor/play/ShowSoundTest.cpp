@@ -1,13 +1,16 @@
 // A show heard end to end: the background sound from the start, a set's
 // running sound (event 198) looping while the set plays and stopping with
-// it, muting, and the same capture from two runs.
+// it, a bounce set's collision sound after the frame of the collision,
+// muting, and the same capture from two runs.
 #include <fstream>
 #include <string_view>
 
 #include "HearFixtures.h"
 #include "PlayFixtures.h"
+#include "KindFixtures.h"
 #include "RenderCommand.h"
 #include "ScopedSettings.h"
+#include "docwriter/BehaviourKinds.h"
 #include "docwriter/Layers.h"
 #include "docwriter/Resources.h"
 
@@ -70,6 +73,82 @@ std::vector<uint8_t> SoundShow() {
     return container.Encode();
 }
 
+void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+constexpr int16_t kTone = 3000;
+constexpr uint32_t kToneMs = 30;
+constexpr uint32_t kToneFolder = 22;
+
+// A placing set lays two sprites wider than the screen 10 pixels apart for
+// the first 1000 ms; the bounce set that follows takes them over and finds
+// them overlapping at its first update, which sounds the collision (event
+// 203, the only sound of its table).
+std::vector<uint8_t> CollisionShow() {
+    docwriter::Document doc = Timed(0, 1000);
+    doc.settings->SampleRate = kRate;
+    doc.settings->Stereo = false;
+    docwriter::Background fill;
+    fill.sound = Entry(-1, kBackgroundFolder, -1);
+    doc.background = docwriter::BackgroundLayer(fill);
+    docwriter::BounceRecord r;
+    r.spriteCount = 2;
+    r.enterFromEdges = false;
+    r.gravityDirection = 0;
+    r.collide = true;
+    r.rotate = false;
+    docwriter::SpriteSet placing =
+        TestSet("placing", {BlockActor(40, 20, 0x00FF00)}, Placed({{320, 240}, {330, 245}}));
+    docwriter::SpriteSet bounce = KindSet(docwriter::kBounceBehaviour, docwriter::EncodeBounce(r),
+                                          {BlockActor(40, 20, 0x0000FF)}, true);
+    bounce.behaviour->sounds = {Entry(203, kToneFolder, 0)};
+    docwriter::Container container = docwriter::BuildDocument(doc);
+    docwriter::AddSpriteSetsFolder(container, {placing, bounce});
+    docwriter::StoredResource background, tone;
+    background.bytes = LevelWave(200, kBackground);
+    tone.bytes = LevelWave(kToneMs, kTone);
+    docwriter::AddResourceFolder(container, kBackgroundFolder, background);
+    docwriter::AddResourceFolder(container, kToneFolder, tone);
+    return container.Encode();
+}
+
+// The frames (40 ms apart) in which the behaviour asked for the collision
+// sound, and what was heard.
+struct Heard {
+    std::vector<uint32_t> collisions;
+    std::vector<int16_t> samples;
+};
+
+Heard HearCollision(uint32_t ms) {
+    ScopedSettings settings{{"ZEL_CLOCK", "step:40"}};
+    editor_test::Display display("640x480x32", "");
+    const std::string path = display.Dir().File("collision.scr");
+    testing_support::WriteBytes(path, CollisionShow());
+    Heard heard;
+    {
+        PlayApp app;
+        EXPECT_TRUE(app.Load(path));
+        RecordingView view;
+        EXPECT_TRUE(view.Attach(app.GetScreenSaver()));
+        platform::crt::srand(1);
+        platform::test::SetTime(0);
+        view.Start();
+        for (uint32_t t = 40; t <= ms; t += 40) {
+            platform::test::SetTime(t);
+            const size_t before = view.sounds.size();
+            view.FrameStep(false);
+            for (size_t i = before; i < view.sounds.size(); ++i)
+                if (view.sounds[i] == "play 203") heard.collisions.push_back(t);
+            Pump();
+        }
+        view.Stop();
+    }
+    heard.samples = platform::test::CapturedSamples();
+    return heard;
+}
+
 // Plays the show for `ms`, muted from `muteAt` on (never when 0), and
 // returns what was heard.
 std::vector<int16_t> Hear(uint32_t ms, uint32_t muteAt = 0) {
@@ -89,6 +168,31 @@ TEST(ShowSoundTest, BackgroundFromTheStartAndTheRunningSoundWhileItsSetPlays) {
     // The set stops at show time 1000; what the ring held plays out.
     EXPECT_EQ(At(heard, 1000 + 300), kBackground);
     EXPECT_EQ(At(heard, 1790), kBackground);
+}
+
+// The collision is asked for in the frame at clock time T: the tone is first
+// heard in (T + 25, T + 50] ms, over the background that has played since
+// the start, for the tone's length (once for each request of the frame).
+TEST(ShowSoundTest, TheCollisionSoundFollowsTheFrameOfTheCollision) {
+    Heard heard = HearCollision(1600);
+    // The two sprites meet once, and each of them sounds it, in one frame.
+    ASSERT_FALSE(heard.collisions.empty());
+    const uint32_t t = heard.collisions.front();
+    for (uint32_t c : heard.collisions) ASSERT_EQ(c, t);
+    const int16_t toneLevel = int16_t(kBackground + kTone * int16_t(heard.collisions.size()));
+    EXPECT_GE(t, 1000u) << "the bounce set plays from 1000 ms";
+    ASSERT_GE(heard.samples.size(), size_t(1600 * kPerMs));
+    EXPECT_EQ(At(heard.samples, 49), 0);
+    size_t onset = 51 * kPerMs;
+    for (; onset < heard.samples.size() && heard.samples[onset] == kBackground; ++onset) {
+    }
+    ASSERT_LT(onset, heard.samples.size());
+    EXPECT_GT(onset, size_t((t + 25) * kPerMs)) << "first heard at sample " << onset << ", asked for at " << t;
+    EXPECT_LE(onset, size_t((t + 50) * kPerMs)) << "first heard at sample " << onset << ", asked for at " << t;
+    for (size_t i = 51 * kPerMs; i < onset; ++i) ASSERT_EQ(heard.samples[i], kBackground) << "at sample " << i;
+    for (size_t i = onset; i < onset + kToneMs * kPerMs; ++i)
+        ASSERT_EQ(heard.samples[i], toneLevel) << "at sample " << i;
+    EXPECT_EQ(heard.samples.at(onset + kToneMs * kPerMs), kBackground);
 }
 
 TEST(ShowSoundTest, MutingStopsEverything) {
