@@ -101,8 +101,9 @@ public:
     void SortSprites();
 
     ZELScreenSaver* GetDocument() const { return m_document; }
-    // (0, 0, width, height) of the scene on the display.
-    RECT GetPictureRect() const;
+    // (0, 0, width, height) of the scene on the display. Virtual so that a
+    // stand-in can report another size, as a resized window would.
+    virtual RECT GetPictureRect() const;
     void GetPictureSize(int* width, int* height) const;
     // Whether a display is set up (Attach succeeded and TearDown has not run).
     bool HasDisplay() const { return m_root != nullptr; }

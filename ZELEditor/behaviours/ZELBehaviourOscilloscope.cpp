@@ -195,7 +195,8 @@ ZELHandover* ZELBehaviourOscilloscope::Stop(ZELScreenSaverView* view, int32_t /*
 void ZELBehaviourOscilloscope::ViewResized(ZELScreenSaverView* view) {
     const float oldScale = GetScale();
     UpdateScale(view);
-    const double factor = oldScale != 0.0f ? double(GetScale()) / oldScale : 1.0;
+    // The quotient of the two single-precision scales, not widened first.
+    const float factor = oldScale != 0.0f ? GetScale() / oldScale : 1.0f;
     for (auto* node = m_sprites.GetFirst(); node; node = node->next) {
         ZELSprite* sprite = node->value->sprite;
         sprite->SetScale(GetScale(), false);

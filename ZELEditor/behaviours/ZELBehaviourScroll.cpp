@@ -208,7 +208,8 @@ ZELHandover* ZELBehaviourScroll::Stop(ZELScreenSaverView* view, int32_t /*stopTi
 void ZELBehaviourScroll::ViewResized(ZELScreenSaverView* view) {
     const float oldScale = GetScale();
     UpdateScale(view);
-    const double factor = oldScale != 0.0f ? double(GetScale()) / oldScale : 1.0;
+    // The quotient of the two single-precision scales, not widened first.
+    const float factor = oldScale != 0.0f ? GetScale() / oldScale : 1.0f;
     for (auto* node = m_sprites.GetFirst(); node; node = node->next) {
         SpriteInfo& s = *node->value;
         s.sprite->SetScale(GetScale(), false);

@@ -196,7 +196,8 @@ ZELHandover* ZELBehaviourStarField::Stop(ZELScreenSaverView* view, int32_t /*sto
 void ZELBehaviourStarField::ViewResized(ZELScreenSaverView* view) {
     const float oldScale = GetScale();
     UpdateScale(view);
-    const double factor = double(GetScale()) / oldScale;
+    // The quotient of the two single-precision scales, not widened first.
+    const float factor = GetScale() / oldScale;
     // A view of no width would leave the stars no depth.
     if (!(factor > 0) || !std::isfinite(factor)) return;
     for (auto* node = m_sprites.GetFirst(); node; node = node->next) {

@@ -132,7 +132,16 @@ public:
         if (entry != nullptr) sounds.push_back("stop " + std::to_string(entry->eventId));
         editor_test::TestView::StopSound(entry);
     }
+    // From now on the scene reports this size, as if its window had been
+    // resized; the display behind it keeps its own.
+    void ReportSize(LONG width, LONG height) { m_reported = RECT{0, 0, width, height}; }
+    RECT GetPictureRect() const override {
+        return m_reported.right > 0 ? m_reported : editor_test::TestView::GetPictureRect();
+    }
     std::vector<std::string> sounds;
+
+private:
+    RECT m_reported{0, 0, 0, 0};
 };
 
 // A show loaded and attached to a view on a headless display, with the
@@ -149,6 +158,7 @@ public:
     }
     bool Ready() const { return m_loaded && m_attached; }
     editor_test::TestView& View() { return m_view; }
+    void ReportSize(LONG width, LONG height) { m_view.ReportSize(width, height); }
     // What the behaviours asked to play and stop so far.
     std::vector<std::string>& Sounds() { return m_view.sounds; }
     ZELScreenSaver& Document() { return *m_app.document; }
