@@ -429,6 +429,11 @@ TEST_F(ZelTool, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out.rfind("usage: zel pack DESCRIPTION.json OUT\n", 0), 0u) << result.out;
         EXPECT_NE(result.out.find("zel embed DOC OUT"), std::string::npos);
+        EXPECT_NE(result.out.find("\n       zel render DOC --out DIR"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("\n       zel play DOC [--window WxH | --fullscreen]"), std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("\nrender plays DOC"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("\nplay   plays DOC"), std::string::npos) << result.out;
         EXPECT_EQ(result.err, "");
     }
     Result version = Run({"--version"});
