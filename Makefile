@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libfluidsynth-dev timgm6mb-soundfont python3-mido \
             clang libclang-rt-14-dev \
             libsndfile1-dev libsamplerate0-dev sox libsox-fmt-all \
-            xvfb xauth xdotool imagemagick libx11-dev \
+            xvfb xauth xdotool imagemagick libx11-dev procps \
             man-db libxml2-utils \
             python3-pil \
             unrtf \

@@ -88,17 +88,22 @@ void ZELPlayerApp::Refuse(UINT textId) {
 void ZELPlayerApp::Go(HINSTANCE instance, const char* path, HWND parent) {
     m_instance = instance;
     if (!LoadScreenSaver(path)) {
-        // The reason comes first: with a display, the box waits for the user.
-        std::fprintf(stderr, "zelplayer: %s\n", m_loadFailure.c_str());
-        std::fflush(stderr);
-        TQString text(IDS_NOT_VALID_SCR);
-        if (m_observer) m_observer->DocumentLoaded(false, text.GetText());
-        MessageBox(nullptr, text.GetText(), "Sorvanel", MB_OK | MB_ICONWARNING);
+        if (m_observer) {
+            // A program running the player reports the failure in its own
+            // name, and nobody may be there to close a box.
+            m_observer->DocumentLoaded(false, m_loadFailure);
+        } else {
+            // The reason comes first: with a display, the box waits for the user.
+            std::fprintf(stderr, "zelplayer: %s\n", m_loadFailure.c_str());
+            std::fflush(stderr);
+            TQString text(IDS_NOT_VALID_SCR);
+            MessageBox(nullptr, text.GetText(), "Sorvanel", MB_OK | MB_ICONWARNING);
+        }
         PostQuitMessage(0);
         TidyUp();
         return;
     }
-    if (m_observer) m_observer->DocumentLoaded(true, "");
+    if (m_observer) m_observer->DocumentLoaded(true, std::string());
     m_view = new ZELScreenSaverPlayerView(parent, false);
     SetActiveWindow(m_view->GetWindow());
     m_view->Attach(m_document);

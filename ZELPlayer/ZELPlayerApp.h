@@ -40,7 +40,8 @@ public:
     void Go(HINSTANCE instance, const char* path, HWND parent);
     bool LoadScreenSaver(const char* path);
     // After LoadScreenSaver failed: the path it tried and why, as the one
-    // line (without the program name) that Go writes on standard error.
+    // line (without the program name) that Go writes on standard error, or
+    // hands to the observer when there is one.
     const std::string& GetLoadFailure() const { return m_loadFailure; }
     void RunMessageLoop();
     void TidyUp();

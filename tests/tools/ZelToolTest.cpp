@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -458,6 +459,11 @@ TEST_F(ZelTool, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out.rfind("usage: zel pack DESCRIPTION.json OUT\n", 0), 0u) << result.out;
         EXPECT_NE(result.out.find("zel embed DOC OUT"), std::string::npos);
+        EXPECT_NE(result.out.find("\n       zel render DOC --out DIR"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("\n       zel play DOC [--window WxH | --fullscreen]"), std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("\nrender plays DOC"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("\nplay   plays DOC"), std::string::npos) << result.out;
         EXPECT_EQ(result.err, "");
     }
     Result version = Run({"--version"});
@@ -473,6 +479,17 @@ TEST_F(ZelTool, AnUnknownCommandIsNamedBeforeTheUsage) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err.rfind("zel: unknown command frobnicate\nusage: zel pack", 0), 0u) << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+// The player's reason, once, in the render tool's own name.
+TEST_F(ZelTool, RenderSaysInItsOwnNameWhyAFileIsNoDocument) {
+    const std::string notes = WriteText("notes.txt", "not a show\n");
+    Result result = Run({"render", notes, "--out", Path("frames").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("zel render: " + notes + ": holds no document behind a trailer", 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.find("zelplayer"), std::string::npos) << result.err;
 }
 
 TEST_F(ZelTool, UnreadableDescriptionFails) {

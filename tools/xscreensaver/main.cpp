@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
     if (document.empty()) return 1;
     SetUpEnvironment(options, window);
     zel::EndShowOnSignals();
-    return zel::PlayDocument(document);
+    return zel::PlayDocument(document, kProgram);
 }

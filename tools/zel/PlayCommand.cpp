@@ -114,7 +114,7 @@ int Play(const std::vector<std::string_view>& args) {
     }
     SetUpEnvironment(options);
     EndShowOnSignals();
-    return PlayDocument(options.document);
+    return PlayDocument(options.document, "zel play");
 }
 
 }  // namespace zel

@@ -143,9 +143,9 @@ private:
 class RenderProgress : public ZELPlayerObserver {
 public:
     explicit RenderProgress(long frames) : m_total(frames) {}
-    void DocumentLoaded(bool loaded, const char* reason) override {
+    void DocumentLoaded(bool loaded, const std::string& failure) override {
         m_loaded = loaded;
-        m_reason = reason ? reason : "";
+        m_reason = failure;
     }
     void FrameDone(ZELScreenSaverPlayerView& view) override {
         ++m_frames;
@@ -174,7 +174,7 @@ private:
     DWORD m_showTime = 0;
     int32_t m_sprites = 0;
     bool m_loaded = false;
-    std::string m_reason = "the player did not start";
+    std::string m_reason;
     Clock::time_point m_start = Clock::now();
     Clock::time_point m_lastReport = Clock::now();
 };
@@ -202,7 +202,10 @@ int Render(const std::vector<std::string_view>& args) {
     }
     platform::Shutdown();
     if (!progress.Loaded()) {
-        std::cerr << "zel render: " << options.document << ": " << progress.Reason() << "\n";
+        // The player names the path in its reason; it gives none when it
+        // refused to start before it tried the document.
+        if (progress.Reason().empty()) std::cerr << "zel render: " << options.document << ": the player did not start\n";
+        else std::cerr << "zel render: " << progress.Reason() << "\n";
         return kLoadExit;
     }
     progress.Summary();

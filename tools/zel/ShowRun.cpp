@@ -24,14 +24,19 @@ std::atomic<HWND> g_showWindow{nullptr};
 
 class ShowWatcher : public ZELPlayerObserver {
 public:
-    // The player has already said why on standard error; its box would wait
-    // for a user who may not be there.
-    void DocumentLoaded(bool loaded, const char* /*reason*/) override {
+    explicit ShowWatcher(const char* program) : m_program(program) {}
+    // The reason goes out in this program's name; the exit code tells a
+    // caller that the document did not load.
+    void DocumentLoaded(bool loaded, const std::string& failure) override {
         if (loaded) return;
+        std::fprintf(stderr, "%s: %s\n", m_program, failure.c_str());
         std::fflush(stderr);
         _exit(1);
     }
     void FrameDone(ZELScreenSaverPlayerView& view) override { g_showWindow = view.GetWindow(); }
+
+private:
+    const char* m_program;
 };
 
 // A WM_CLOSE would be discarded while the player's closing rule is not yet
@@ -51,14 +56,18 @@ void SetVariable(const char* name, const char* value) {
     else unsetenv(name);
 }
 
-int PlayDocument(const std::string& path) {
-    ShowWatcher watcher;
+int PlayDocument(const std::string& path, const char* program) {
+    ShowWatcher watcher(program);
     ZELInstallStringTable();
-    for (const std::string& error : platform::GetSettings().errors) std::fprintf(stderr, "zel: %s\n", error.c_str());
+    for (const std::string& error : platform::GetSettings().errors)
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    bool started = false;
     {
         ZELPlayerApp app;
         app.SetObserver(&watcher);
-        if (app.Initialise(GetDXVersion)) {
+        // It has said why when it refuses to start (no display, say).
+        started = app.Initialise(GetDXVersion);
+        if (started) {
             std::string commandLine = path;
             WinMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
         }
@@ -66,7 +75,7 @@ int PlayDocument(const std::string& path) {
     }
     g_showWindow = nullptr;
     platform::Shutdown();
-    return 0;
+    return started ? 0 : 1;
 }
 
 void EndShowOnSignals() {

@@ -8,9 +8,10 @@
 namespace zel {
 
 // 0 when the show ran and ended; 1 when the document did not load, after
-// one line on standard error (the player's box is never shown: nobody may
-// be there to close it).
-int PlayDocument(const std::string& path);
+// one line on standard error that starts with `program` (the player's box
+// is never shown: nobody may be there to close it), and 1 when the player
+// refused to start, after its own reason.
+int PlayDocument(const std::string& path, const char* program);
 
 // SIGTERM and SIGINT end the show within a second: the signal becomes the
 // end of the message loop, and a forced exit follows after a second if the
