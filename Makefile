@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds under the sanitizers, runs the suite
 
 PACKAGES := cmake ninja-build g++ pkg-config \
-            libsdl2-dev libasound2-dev libpng-dev nlohmann-json3-dev \
+            libsdl2-dev libasound2-dev libpng-dev libdeflate-dev nlohmann-json3-dev \
             libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation \
             fonts-wine \
             libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \

@@ -1,10 +1,9 @@
 #include "headless/PngWriter.h"
 
-#include <png.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,54 +11,73 @@
 namespace platform::headless {
 namespace {
 
-void RecordPngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    *error = message;
-    png_longjmp(png, 1);
-}
-
-void IgnorePngWarning(png_structp, png_const_charp) {}
-
 // Dumps are written every frame while the show runs, so speed matters more
-// than size: zlib's fastest level over one cheap filter for every row writes
-// an 800x600 frame several times faster than the defaults (level 6, and five
-// filters tried on each row), for files about a third larger.
-void UseFastCompression(png_structp png) {
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_buffer_size(png, 64 * 1024);
+// than size: one cheap filter (each byte less the one a pixel to its left)
+// over every row, deflated at libdeflate's fastest level, writes an 800x600
+// frame many times faster than libpng's defaults, for files about a third
+// larger. The file is put together here: signature, IHDR, one IDAT, IEND.
+constexpr int kDeflateLevel = 1;
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
 }
 
-// Everything that setjmp may skip past lives outside this function.
-bool Encode(FILE* file, const uint32_t* pixels, int width, int height, int pitch, std::vector<png_byte>& row,
+void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    PutBe32(out, uint32_t(size));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    PutBe32(out, uint32_t(libdeflate_crc32(0, out.data() + typeAt, size + 4)));
+}
+
+// The rows as the image data holds them before compression: a filter byte
+// (1, Sub) and the row's red, green and blue bytes, each less the byte of
+// the pixel before it.
+std::vector<uint8_t> FilteredRows(const uint32_t* pixels, int width, int height, int pitch) {
+    const size_t stride = 1 + size_t(width) * 3;
+    std::vector<uint8_t> rows(stride * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* source =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+        uint8_t* row = rows.data() + stride * size_t(y);
+        row[0] = 1;
+        uint32_t previous = 0;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = source[x];
+            row[1 + size_t(x) * 3 + 0] = uint8_t((p >> 16) - (previous >> 16));
+            row[1 + size_t(x) * 3 + 1] = uint8_t((p >> 8) - (previous >> 8));
+            row[1 + size_t(x) * 3 + 2] = uint8_t(p - previous);
+            previous = p;
+        }
+    }
+    return rows;
+}
+
+bool Encode(const uint32_t* pixels, int width, int height, int pitch, std::vector<uint8_t>& file,
             std::string* error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, RecordPngError, IgnorePngWarning);
-    if (!png) {
+    const std::vector<uint8_t> rows = FilteredRows(pixels, width, height, pitch);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
+    if (!compressor) {
         *error = "out of memory";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        if (error->empty()) *error = "out of memory";
+    std::vector<uint8_t> deflated(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    const size_t size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), deflated.data(), deflated.size());
+    libdeflate_free_compressor(compressor);
+    if (size == 0) {
+        *error = "the frame did not compress";
         return false;
     }
-    png_init_io(png, file);
-    UseFastCompression(png);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch));
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3 + 0] = png_byte(source[x] >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(source[x] >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(source[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.assign(kSignature, kSignature + 8);
+    std::vector<uint8_t> header;
+    PutBe32(header, uint32_t(width));
+    PutBe32(header, uint32_t(height));
+    // 8 bits a channel, RGB, deflate, filtered rows, not interlaced.
+    for (uint8_t field : {8, 2, 0, 0, 0}) header.push_back(field);
+    PutChunk(file, "IHDR", header.data(), header.size());
+    PutChunk(file, "IDAT", deflated.data(), size);
+    PutChunk(file, "IEND", nullptr, 0);
     return true;
 }
 
@@ -83,14 +101,19 @@ bool MakeFolders(const std::string& path, std::string* error) {
 }
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int pitch, std::string* error) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!Encode(pixels, width, height, pitch, bytes, &reason)) {
+        *error = path + ": " + reason;
+        return false;
+    }
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::vector<png_byte> row(size_t(width) * 3);
-    std::string reason;
-    bool ok = Encode(file, pixels, width, height, pitch, row, &reason);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) reason = std::strerror(errno);
     if (std::fclose(file) != 0 && ok) {
         ok = false;
         reason = std::strerror(errno);
