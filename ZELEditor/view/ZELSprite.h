@@ -24,6 +24,10 @@ public:
     // Gives back its place on the parent first.
     ~ZELSprite() override;
 
+    // The surface's own forms stay callable beside the sprite's.
+    using TQDXBufferSurface::GetPosition;
+    using TQDXBufferSurface::Initialise;
+
     // Puts the sprite on `parent` showing frame 0 of its actor. Without a
     // strip for the actor the sprite stays unparented and draws nothing.
     void Initialise(TQGfxSurface* parent);
