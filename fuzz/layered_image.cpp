@@ -8,8 +8,18 @@
 
 namespace {
 
-// Keeps an input with many frames of large chunks short.
+// Keeps an input with many frames of large chunks short: at most 64
+// frames, and fewer for large pictures, since every selection rebuilds a
+// mask over the whole picture.
 constexpr int kMostFrames = 64;
+constexpr int64_t kPixelBudget = int64_t(1) << 22;
+
+int FramesToWalk(const TQLayeredImage& image) {
+    const int64_t pixels = int64_t(image.Target().Width()) * image.Target().Height();
+    const int64_t affordable = pixels > 0 ? kPixelBudget / pixels : kMostFrames;
+    const int64_t most = affordable < 1 ? 1 : (affordable < kMostFrames ? affordable : kMostFrames);
+    return image.FrameCount() < most ? image.FrameCount() : int(most);
+}
 
 }  // namespace
 
@@ -17,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool colourKey : {false, true}) {
         TQLayeredImage image(colourKey);
         if (!image.Load(data, size)) return 0;
-        const int frames = image.FrameCount() < kMostFrames ? image.FrameCount() : kMostFrames;
+        const int frames = FramesToWalk(image);
         for (int i = 0; i < frames; ++i) image.SelectFrame(i);
         for (int i = frames - 1; i >= 0; --i) image.SelectFrame(i);
         image.SelectFrame(0);

@@ -134,6 +134,10 @@ bool TQLayeredImage::SelectFrame(int number) {
         }
     }
     m_changed = changed;
+    // The mask is rebuilt whole from the pixels, so once after the last
+    // frame gives what a rebuild after each would: stepping through many
+    // frames of a large image costs one pass, not one a frame.
+    if (m_maskColour >= 0) m_target.MaskFromColour(uint32_t(m_maskColour), m_tolerance);
     return true;
 }
 
@@ -148,7 +152,6 @@ void TQLayeredImage::ApplyFrame(int number) {
         const uint64_t end = std::min<uint64_t>(at + 8 + frameLength, m_stream.size());
         if (frameLength >= 16) DecodeChunks(size_t(at + kFrameHeader), size_t(end), ReadU32(s + at + 16));
     }
-    if (m_maskColour >= 0) m_target.MaskFromColour(uint32_t(m_maskColour), m_tolerance);
 }
 
 void TQLayeredImage::DecodeChunks(size_t start, size_t end, uint32_t count) {
