@@ -4,7 +4,7 @@
 
 #include "GfxLib/TQGfxSurface.h"
 #include "ZELHandover.h"
-#include "ZELSpritePlace.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELRecordReader.h"
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
@@ -23,10 +23,6 @@ const int32_t kEvents[] = {ZELBehaviour::kRunningSound,       ZELBehaviour::kSta
                            ZELBehaviourLogo::kPenDownSound,   ZELBehaviourLogo::kPenUpSound,
                            ZELBehaviourLogo::kHaltSound,      ZELBehaviourLogo::kWaitSound,
                            ZELBehaviourLogo::kEndSound};
-
-// A modulus for rand(): a view too small for the start band still places
-// sprites on its edge.
-int32_t Room(int32_t size) { return std::max(size, 1); }
 
 // The rainbow's level of one channel at hue `a`.
 int32_t Level(int32_t a) {
@@ -151,11 +147,11 @@ bool ZELBehaviourLogo::AddSprite(ZELScreenSaverView* view, int32_t now, const PO
         s->x = float(at->x);
         s->y = float(at->y);
     } else {
-        s->x = float(platform::crt::rand() % Room(m_width - 20) + 10);
-        s->y = float(platform::crt::rand() % Room(m_height - 20) + 10);
+        s->x = float(platform::crt::rand() % ZELScreenDivisor(m_width - 20) + 10);
+        s->y = float(platform::crt::rand() % ZELScreenDivisor(m_height - 20) + 10);
     }
-    s->lastX = ZELSpritePlace(s->x);
-    s->lastY = ZELSpritePlace(s->y);
+    s->lastX = ZELScreenCoordinate(s->x);
+    s->lastY = ZELScreenCoordinate(s->y);
     // Placed with its geometry, so that the sprite takes the angle next.
     sprite->SetPosition(s->lastX, s->lastY, true);
     const int32_t degrees = platform::crt::rand() % 360;
@@ -203,8 +199,8 @@ bool ZELBehaviourLogo::Run(SpriteInfo& s, int32_t now, int32_t number) {
 void ZELBehaviourLogo::ShowChanges(SpriteInfo& s) const {
     if (s.turning) s.sprite->SetAngle(ZELTruncate(s.heading * 180.0f * 0.31830987f), true);
     if (s.moving) {
-        s.lastX = ZELSpritePlace(s.x);
-        s.lastY = ZELSpritePlace(s.y);
+        s.lastX = ZELScreenCoordinate(s.x);
+        s.lastY = ZELScreenCoordinate(s.y);
         s.sprite->SetPosition(s.lastX, s.lastY, true);
     }
     if (s.scaling) s.sprite->SetScale(s.scaleX, s.scaleY, true);
@@ -233,8 +229,8 @@ void ZELBehaviourLogo::ViewResized(ZELScreenSaverView* view) {
         s.y *= r;
         s.targetX *= r;
         s.targetY *= r;
-        s.lastX = ZELSpritePlace(s.x);
-        s.lastY = ZELSpritePlace(s.y);
+        s.lastX = ZELScreenCoordinate(s.x);
+        s.lastY = ZELScreenCoordinate(s.y);
         s.sprite->SetPosition(s.lastX, s.lastY, true);
     }
     ReadScreenSize(view);

@@ -5,7 +5,7 @@
 
 #include "ZELBehaviourLogo.h"
 #include "ZELInt32.h"
-#include "ZELSpritePlace.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELSprite.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
@@ -156,8 +156,8 @@ void ZELBehaviourLogo::StartTurn(SpriteInfo& s, const ZELLogoCommand& c, int32_t
 void ZELBehaviourLogo::JumpTo(SpriteInfo& s, float x, float y) const {
     s.x = x;
     s.y = y;
-    s.lastX = ZELSpritePlace(x);
-    s.lastY = ZELSpritePlace(y);
+    s.lastX = ZELScreenCoordinate(x);
+    s.lastY = ZELScreenCoordinate(y);
     s.sprite->SetPosition(s.lastX, s.lastY, true);
 }
 

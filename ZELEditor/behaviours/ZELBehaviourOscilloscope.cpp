@@ -9,6 +9,7 @@
 #include "ZELRecordReader.h"
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 const int32_t kEvents[] = {ZELBehaviour::kRunningSound, ZELBehaviour::kStartSound, ZELBehaviour::kStopSound,
                            ZELBehaviourOscilloscope::kIntroSound, ZELBehaviourOscilloscope::kOutroSound};
-
-// A screen size as the random placement divides by it: never 0.
-int32_t Divisor(int32_t size) { return std::max(size, 1); }
 
 int32_t Towards(int32_t from, int32_t to, double w) { return ZELTruncate((1 - w) * from + w * to); }
 
@@ -95,8 +93,8 @@ bool ZELBehaviourOscilloscope::AddSprite(ZELScreenSaverView* view, int32_t time,
         int width = 0;
         int height = 0;
         view->GetPictureSize(&width, &height);
-        s->startY = platform::crt::rand() % Divisor(height);
-        s->startX = platform::crt::rand() % Divisor(width);
+        s->startY = platform::crt::rand() % ZELScreenDivisor(height);
+        s->startX = platform::crt::rand() % ZELScreenDivisor(width);
     }
     sprite->StartAnimation(time, true);
     m_sprites.AddHead(s);

@@ -9,6 +9,7 @@
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
 #include "ZELSpriteSet.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
 
@@ -23,9 +24,6 @@ const int32_t kEvents[] = {ZELBehaviour::kRunningSound, ZELBehaviour::kStartSoun
 const ZELVaryingParameter kMissingSpeed{50, 0, 5000, 0};
 const ZELVaryingParameter kMissingDirection{180, 0, 5000, 0};
 const ZELVaryingParameter kMissingTurn{0, 0, 5000, 0};
-
-// A screen size as the random placement divides by it: never 0.
-int32_t Divisor(int32_t size) { return std::max(size, 1); }
 
 // The direction a sprite enters from: the opposite of its travel. A
 // direction below -180 is brought into 0 to 359 here only, where the edge
@@ -122,8 +120,8 @@ void ZELBehaviourScroll::Place(ZELScreenSaverView* view, SpriteInfo& s, int32_t 
         return;
     }
     view->GetPictureSize(&m_width, &m_height);
-    const int32_t x = platform::crt::rand() % Divisor(m_width);
-    const int32_t y = platform::crt::rand() % Divisor(m_height);
+    const int32_t x = platform::crt::rand() % ZELScreenDivisor(m_width);
+    const int32_t y = platform::crt::rand() % ZELScreenDivisor(m_height);
     if (m_initialPlacements > 0) {
         // Scattered over the screen, its animation left where it was.
         sprite->SetPosition(x, y, true);

@@ -6,7 +6,7 @@
 #include "ZELRecordReader.h"
 #include "ZELScreenSaverView.h"
 #include "ZELSprite.h"
-#include "ZELSpritePlace.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELSpriteSet.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
@@ -16,10 +16,6 @@ const ZELBehaviourId ZELBehaviourSwarm::kId(0x1A21E2E7u, 0x11D31387u, 0x80009A85
 namespace {
 
 const int32_t kEvents[] = {ZELBehaviour::kRunningSound, ZELBehaviour::kStartSound, ZELBehaviour::kStopSound};
-
-// A modulus for rand(): a band that leaves no room, or an empty screen,
-// leaves only the band's own edge.
-int32_t Room(int32_t size) { return std::max(size, 1); }
 
 int32_t Clamped(int32_t count) { return std::clamp(count, 0, ZELBehaviourSwarm::kMaxSprites); }
 
@@ -119,8 +115,8 @@ bool ZELBehaviourSwarm::AddSprite(ZELScreenSaverView* view, int32_t time, bool i
     } else {
         info.leader = NextLeader();
         if (at == nullptr) {
-            info.x = platform::crt::rand() % Room(m_screenWidth);
-            info.y = platform::crt::rand() % Room(m_screenHeight);
+            info.x = platform::crt::rand() % ZELScreenDivisor(m_screenWidth);
+            info.y = platform::crt::rand() % ZELScreenDivisor(m_screenHeight);
         }
     }
     if (at != nullptr) {
@@ -137,7 +133,7 @@ bool ZELBehaviourSwarm::AddSprite(ZELScreenSaverView* view, int32_t time, bool i
     s->isLeader = isLeader;
     s->serial = info.serial;
     sprite->SetScale(GetScale(), true);
-    sprite->SetPosition(ZELSpritePlace(s->x), ZELSpritePlace(s->y), true);
+    sprite->SetPosition(ZELScreenCoordinate(s->x), ZELScreenCoordinate(s->y), true);
     sprite->SetAngle(heading0, true);
     sprite->StartAnimation(time, true);
     (isLeader ? m_leaders : m_followers).AddTail(s);
@@ -147,8 +143,8 @@ bool ZELBehaviourSwarm::AddSprite(ZELScreenSaverView* view, int32_t time, bool i
 void ZELBehaviourSwarm::PlaceLeader(SpriteInfo& s) const {
     const double g = m_settings.margin * double(m_screenWidth) * 0.005;
     const double h = m_settings.margin * double(m_screenHeight) * 0.005;
-    s.x = g + platform::crt::rand() % Room(m_screenWidth - ZELTruncate(g));
-    s.y = h + platform::crt::rand() % Room(m_screenHeight - ZELTruncate(h));
+    s.x = g + platform::crt::rand() % ZELScreenDivisor(m_screenWidth - ZELTruncate(g));
+    s.y = h + platform::crt::rand() % ZELScreenDivisor(m_screenHeight - ZELTruncate(h));
 }
 
 ZELBehaviourSwarm::SpriteInfo* ZELBehaviourSwarm::NextLeader() {
@@ -221,6 +217,6 @@ void ZELBehaviourSwarm::ViewResized(ZELScreenSaverView* view) {
             ZELSprite* sprite = node->value->sprite;
             const POINT p = sprite->GetPosition();
             sprite->SetScale(GetScale(), true);
-            sprite->SetPosition(ZELSpritePlace(p.x * fx + 0.5), ZELSpritePlace(p.y * fy + 0.5), true);
+            sprite->SetPosition(ZELScreenCoordinate(p.x * fx + 0.5), ZELScreenCoordinate(p.y * fy + 0.5), true);
         }
 }

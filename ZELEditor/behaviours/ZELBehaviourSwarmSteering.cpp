@@ -3,7 +3,7 @@
 
 #include "ZELBehaviourSwarm.h"
 #include "ZELSprite.h"
-#include "ZELSpritePlace.h"
+#include "ZELScreenCoordinate.h"
 #include "ZELTruncate.h"
 #include "platform/Platform.h"
 
@@ -71,7 +71,7 @@ void ZELBehaviourSwarm::Move(SpriteInfo& s, int32_t now) {
     if (s.heading >= 6.283185307179586) s.heading -= 6.2831855;
     if (s.heading < 0) s.heading += 6.2831855;
     s.sprite->SetAngle(ZELTruncate(s.heading * 180 * 0.31830987732601135), true);
-    s.sprite->SetPosition(ZELSpritePlace(s.x), ZELSpritePlace(s.y), true);
+    s.sprite->SetPosition(ZELScreenCoordinate(s.x), ZELScreenCoordinate(s.y), true);
 }
 
 int32_t ZELBehaviourSwarm::LeaderTurn(const SpriteInfo& s) const {
