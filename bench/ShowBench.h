@@ -11,6 +11,7 @@
 #include "GfxLib/TQGfxSession.h"
 #include "TestKindRecord.h"
 #include "ZELApp.h"
+#include "ZELHiddenWindowView.h"
 #include "ZELResourceManager.h"
 #include "ZELScreenSaver.h"
 #include "ZELScreenSaverView.h"
@@ -55,25 +56,9 @@ public:
     std::unique_ptr<ZELScreenSaver> document;
 };
 
-class BenchView : public ZELScreenSaverView {
+class BenchView : public ZELHiddenWindowView {
 public:
-    BenchView() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "BenchView";
-        RegisterClass(&wc);
-        m_window = CreateWindowEx(0, "BenchView", "bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                  nullptr);
-    }
-    ~BenchView() override {
-        TearDown();
-        DestroyWindow(m_window);
-    }
-    bool IsWindowed() const override { return false; }
-    HWND GetWindow() const override { return m_window; }
-
-private:
-    HWND m_window = nullptr;
+    BenchView() : ZELHiddenWindowView("BenchView", 800, 600) {}
 };
 
 // A circle of `side` pixels: keyed corners around its pixels.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "DocumentFuzzTarget.h"
+#include "ZELHiddenWindowView.h"
 #include "ZELBehaviourFactory.h"
 #include "ZELScreenSaver.h"
 #include "ZELScreenSaverView.h"
@@ -18,25 +19,9 @@ namespace {
 constexpr int kFrames = 40;
 constexpr DWORD kStepMs = 150;
 
-class FuzzView : public ZELScreenSaverView {
+class FuzzView : public ZELHiddenWindowView {
 public:
-    FuzzView() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "FuzzShowWindow";
-        RegisterClass(&wc);
-        m_window = CreateWindowEx(0, "FuzzShowWindow", "show", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                                  nullptr);
-    }
-    ~FuzzView() override {
-        TearDown();
-        DestroyWindow(m_window);
-    }
-    bool IsWindowed() const override { return false; }
-    HWND GetWindow() const override { return m_window; }
-
-private:
-    HWND m_window = nullptr;
+    FuzzView() : ZELHiddenWindowView("FuzzShowWindow", 320, 240) {}
 };
 
 void UseSmallHeadlessDisplay() {

@@ -11,34 +11,16 @@
 
 #include "PngFile.h"
 #include "TestFiles.h"
+#include "ZELHiddenWindowView.h"
 #include "ZELScreenSaverView.h"
 #include "platform/DDraw.h"
 #include "platform/Platform.h"
 
 namespace editor_test {
 
-class TestView : public ZELScreenSaverView {
+class TestView : public ZELHiddenWindowView {
 public:
-    TestView() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClass(&wc);
-        m_window = CreateWindowEx(0, kClassName, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                  GetModuleHandle(nullptr), nullptr);
-    }
-    ~TestView() override {
-        TearDown();
-        DestroyWindow(m_window);
-        UnregisterClass(kClassName, GetModuleHandle(nullptr));
-    }
-    bool IsWindowed() const override { return false; }
-    HWND GetWindow() const override { return m_window; }
-
-private:
-    static constexpr const char* kClassName = "ViewTestWindow";
-    HWND m_window = nullptr;
+    TestView() : ZELHiddenWindowView("ViewTestWindow", 640, 480) {}
 };
 
 // The emulated display: desktop, modes (empty: the display's own list) and
