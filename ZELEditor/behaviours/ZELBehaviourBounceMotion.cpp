@@ -142,7 +142,7 @@ ZELBehaviourBounce::SpriteInfo* ZELBehaviourBounce::FindPartner(SpriteInfo& s) c
     const RECT r = s.sprite->GetBounds();
     const POINT p{ZELTruncate(s.x), ZELTruncate(s.y)};
     SpriteInfo* candidate = nullptr;
-    int64_t best = 0x0FFFFFFF;
+    double best = 0x0FFFFFFF;
     for (auto* node = m_sprites.GetFirst(); node; node = node->next) {
         SpriteInfo* o = node->value;
         if (o == &s) continue;
@@ -150,10 +150,12 @@ ZELBehaviourBounce::SpriteInfo* ZELBehaviourBounce::FindPartner(SpriteInfo& s) c
         int32_t otherRadius = 0;
         o->sprite->GetCentre(c, otherRadius);
         const int64_t reach = int64_t(radius) + 2 * int64_t(otherRadius);
-        const int64_t limit = reach * reach;
+        const double limit = double(reach) * double(reach);
         const int64_t dx = int64_t(p.x) - c.x;
         const int64_t dy = int64_t(p.y) - c.y;
-        if (dx * dx + dy * dy >= limit) continue;
+        // Squares in double: far-off sprites square past 64 bits, and
+        // on-screen distances are exact either way.
+        if (double(dx) * double(dx) + double(dy) * double(dy) >= limit) continue;
         if (c.x >= r.left && c.x < r.right && c.y >= r.top && c.y < r.bottom) return o;
         const RECT o2 = o->sprite->GetBounds();
         const bool overlaps = std::min(o2.right, r.right) > std::max(o2.left, r.left) &&
